@@ -1,0 +1,48 @@
+# Thin wrapper over CMake: `make run` and `make test` do all the set-up.
+BUILD ?= build
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test sanitize bench fuzz package clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Builds and starts the program on the example list it ships.
+run: build
+	cd examples && ../$(BUILD)/tarnwell
+
+# Builds and runs every test.
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON
+	cmake --build build-sanitize -j $(JOBS)
+	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@scripts/install-deps.sh --bench
+	$(MAKE) build
+	bench/run.sh $(BUILD)
+
+fuzz:
+	@scripts/install-deps.sh --fuzz
+	fuzz/run.sh
+
+package:
+	@scripts/install-deps.sh --package
+	$(MAKE) build
+	cmake --build $(BUILD) --target package
+
+clean:
+	rm -rf $(BUILD) build-sanitize

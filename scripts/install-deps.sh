@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when they are
+# missing. As root it runs apt-get; otherwise it prints the command to run.
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libvterm-dev libgtest-dev)
+case "${1:-}" in
+  --bench) packages+=(ripgrep) ;;
+  --fuzz) packages+=(clang libclang-rt-dev) ;;
+  --package) packages+=(dpkg-dev file) ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+else
+  echo "Missing packages: ${missing[*]}" >&2
+  echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,107 @@
+#include "frame/console.h"
+
+#include <csignal>
+
+#include "frame/line_editor.h"
+
+namespace tarnwell {
+
+void Console::ringPendingBells() {
+  for (int n = screen_.TakeBells(); n > 0; --n) device_.Bell();
+}
+
+void Console::PrintText(std::string_view text) {
+  screen_.PrintText(text);
+  ringPendingBells();
+}
+
+void Console::PrintLine(std::string_view text) {
+  screen_.PrintLine(text);
+  ringPendingBells();
+}
+
+void Console::PrintZoned(std::string_view text) {
+  screen_.PrintZoned(text);
+  ringPendingBells();
+}
+
+void Console::CenterLine(std::string_view text, int row) {
+  screen_.CenterLine(text, row);
+  ringPendingBells();
+}
+
+void Console::Beep() { device_.Bell(); }
+void Console::ErrorTone() { device_.ErrorTone(); }
+void Console::Show() { device_.Show(screen_); }
+
+KeyEvent Console::waitKey() {
+  ringPendingBells();
+  return device_.WaitKey(screen_);
+}
+
+std::uint8_t Console::ReadKey() {
+  const KeyEvent key = waitKey();
+  // An interrupt outside a line entry ends the program like a termination signal.
+  if (key.named == NamedKey::Break) throw TerminationRequest{SIGINT};
+  return key.ch;
+}
+
+std::string Console::PollKey() {
+  ringPendingBells();
+  const auto key = device_.TakeKey(screen_);
+  if (!key) return {};
+  if (key->named == NamedKey::Break) throw TerminationRequest{SIGINT};
+  return std::string(1, static_cast<char>(key->ch));
+}
+
+// Shows the entry from its start cell, continuing on the next rows, blanks
+// over what a longer earlier state left, and puts the cursor on the edit point.
+void Console::drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
+                        std::size_t cursor) {
+  screen_.MoveCursor(row, column);
+  int cursorRow = row;
+  int cursorColumn = column;
+  const std::size_t total = std::max(shownLength, line.size());
+  for (std::size_t i = 0; i <= total; ++i) {
+    if (screen_.cursorColumn() > Screen::kColumns) {
+      if (screen_.cursorRow() >= Screen::kScrollRows) break;  // never scroll while editing
+      screen_.MoveCursor(screen_.cursorRow() + 1, 1);
+    }
+    if (i == cursor) {
+      cursorRow = screen_.cursorRow();
+      cursorColumn = screen_.cursorColumn();
+    }
+    if (i == total) break;
+    screen_.PutGlyph(i < line.size() ? static_cast<std::uint8_t>(line[i]) : ' ');
+  }
+  screen_.MoveCursor(cursorRow, cursorColumn);
+}
+
+std::string Console::ReadLine() {
+  const int row = screen_.cursorRow();
+  const int column = std::min(screen_.cursorColumn(), Screen::kColumns);
+  LineEditor editor;
+  std::size_t shown = 0;
+  for (;;) {
+    switch (editor.Apply(waitKey())) {
+      case LineEditor::Effect::Changed:
+        drawEntry(row, column, editor.line(), shown, editor.cursor());
+        shown = editor.line().size();
+        break;
+      case LineEditor::Effect::Beep:
+        device_.Bell();
+        break;
+      case LineEditor::Effect::Ignored:
+        break;
+      case LineEditor::Effect::Break:
+        throw BreakRequest{};
+      case LineEditor::Effect::Done: {
+        drawEntry(row, column, editor.line(), shown, editor.line().size());
+        screen_.EndLine();
+        return editor.line();
+      }
+    }
+  }
+}
+
+}  // namespace tarnwell

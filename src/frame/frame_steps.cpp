@@ -1,0 +1,39 @@
+#include "frame/frame_steps.h"
+
+namespace tarnwell {
+
+Step StartUp(Program& program) {
+  SharedState& s = program.state;
+  s.lineBreak = "\r\n";
+  // Bright yellow on background 9, which the text screen shows as 1 (blue).
+  program.console.SetColours(14, 9);
+  s.titleText = kTitleText;
+  s.dedicationText = program.settings.dedication;
+  s.inputHistory = LoadHistory("INFILE.TRN", s.lastFileOpened);
+  s.outputHistory = LoadHistory("OUTFILE.TRN", s.lastFileOpened);
+  return Step::SelectInputFile;
+}
+
+void ShowTitle(Program& program) {
+  Console& console = program.console;
+  console.ClearScreen();
+  console.CenterLine(program.state.titleText, 2);
+  console.CenterLine(program.state.dedicationText, 4);
+}
+
+void ExitProgram(Program& program) {
+  Console& console = program.console;
+  console.ClearScreen();
+  console.CenterLine("Thank you for using", 2);
+  console.CenterLine(program.state.titleText, 4);
+  console.Show();
+}
+
+Step StartOver(Program& program) {
+  program.state = SharedState{};
+  program.errorTrapArmed = false;
+  program.menuKey = 0;
+  return Step::StartUp;
+}
+
+}  // namespace tarnwell

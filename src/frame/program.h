@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "frame/console.h"
+#include "frame/shared_state.h"
+
+namespace tarnwell {
+
+// Settings fixed when the program is built; tests pass their own.
+struct ProgramSettings {
+  std::string dedication;
+  std::string printerDevice;
+};
+
+// Everything a step works on: the console, the shared values and the state
+// of the error trap.
+struct Program {
+  Program(Console& c, ProgramSettings s) : console(c), settings(std::move(s)) {}
+
+  Console& console;
+  ProgramSettings settings;
+  SharedState state;
+  // Whether a failure goes to the error trap; before it is first armed a
+  // failure ends the program with the system's own report.
+  bool errorTrapArmed = false;
+  // The menu key that SearchMenu hands to EnterSearchKey.
+  std::uint8_t menuKey = 0;
+};
+
+}  // namespace tarnwell

@@ -1,0 +1,154 @@
+#include "frame/screen.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tarnwell {
+
+Screen::Screen() = default;
+
+void Screen::SetColours(int foreground, int background) {
+  fg_ = static_cast<std::uint8_t>(foreground & 15);
+  bg_ = static_cast<std::uint8_t>(background % 8);
+}
+
+void Screen::MoveCursor(int row, int column) {
+  row_ = std::clamp(row, 1, kRows);
+  column_ = std::clamp(column, 1, kColumns);
+  ++version_;
+}
+
+void Screen::blankRow(int row) {
+  for (int c = 1; c <= kColumns; ++c) cells_[index(row, c)] = Cell{' ', fg_, bg_};
+}
+
+void Screen::scroll() {
+  std::copy(cells_.begin() + kColumns, cells_.begin() + kScrollRows * kColumns, cells_.begin());
+  blankRow(kScrollRows);
+}
+
+void Screen::EndLine() {
+  if (row_ >= kScrollRows) {
+    scroll();
+    row_ = kScrollRows;
+  } else {
+    ++row_;
+  }
+  column_ = 1;
+  ++version_;
+}
+
+void Screen::put(std::uint8_t ch) {
+  if (column_ > kColumns) EndLine();
+  cells_[index(row_, column_)] = Cell{ch, fg_, bg_};
+  ++column_;
+  ++version_;
+}
+
+void Screen::PutGlyph(std::uint8_t ch) { put(ch); }
+
+void Screen::printChar(std::uint8_t ch) {
+  switch (ch) {
+    case 7:
+      ++bells_;
+      return;
+    case 9:
+      do put(' ');
+      while ((column_ - 1) % 8 != 0);
+      return;
+    case 10:
+    case 13:
+      EndLine();
+      return;
+    case 11:
+      MoveCursor(1, 1);
+      return;
+    case 12:
+      ClearScreen();
+      return;
+    case 28:
+      MoveCursor(row_, std::min(column_, kColumns) + 1);
+      return;
+    case 29:
+      MoveCursor(row_, std::min(column_, kColumns) - 1);
+      return;
+    case 30:
+      MoveCursor(row_ - 1, column_);
+      return;
+    case 31:
+      MoveCursor(row_ + 1, column_);
+      return;
+    default:
+      put(ch);
+  }
+}
+
+void Screen::PrintText(std::string_view text) {
+  const int room = kColumns - column_ + 1;
+  if (static_cast<long>(text.size()) > room && column_ != 1) EndLine();
+  for (char c : text) printChar(static_cast<std::uint8_t>(c));
+}
+
+void Screen::PrintLine(std::string_view text) {
+  PrintText(text);
+  EndLine();
+}
+
+void Screen::PrintZoned(std::string_view text) {
+  PrintText(text);
+  const int c = column_ - 1;
+  const int target = column_ + kZoneWidth - (c % kZoneWidth);
+  if (target >= 71) {
+    EndLine();
+    return;
+  }
+  while (column_ < target) put(' ');
+}
+
+void Screen::ClearScreen() {
+  for (int r = 1; r <= kScrollRows; ++r) blankRow(r);
+  row_ = 1;
+  column_ = 1;
+  ++version_;
+}
+
+void Screen::ClearRow(int row, int width) {
+  MoveCursor(row, 1);
+  const int n = std::clamp(width, 0, kColumns);
+  for (int c = 1; c <= n; ++c) cells_[index(row, c)] = Cell{' ', fg_, bg_};
+  column_ = n + 1;
+  ++version_;
+}
+
+int CenterColumn(std::size_t length) {
+  const long len = static_cast<long>(std::min<std::size_t>(length, 78));
+  if (len % 2 == 0) return static_cast<int>(40 - len / 2);
+  const long k = len / 2;
+  return static_cast<int>(k % 2 == 0 ? 40 - k : 39 - k);
+}
+
+void Screen::CenterLine(std::string_view text, int row) {
+  if (text.size() > 78) text = text.substr(0, 78);
+  ClearRow(row, 79);
+  MoveCursor(row, CenterColumn(text.size()));
+  // The cut text always fits before column 80, so nothing wraps or scrolls.
+  for (char c : text) printChar(static_cast<std::uint8_t>(c));
+}
+
+std::string Screen::RowText(int row) const {
+  std::string out;
+  out.reserve(kColumns);
+  for (int c = 1; c <= kColumns; ++c) out.push_back(static_cast<char>(At(row, c).ch));
+  return out;
+}
+
+int Screen::TakeBells() { return std::exchange(bells_, 0); }
+
+std::string FoldUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+}  // namespace tarnwell

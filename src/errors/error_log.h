@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+// One entry of the error log for failure `number`, every line ended by CR LF.
+// The line naming the last file opened is left out when there is none.
+std::string ErrorLogEntry(int number, std::string_view lastFileOpened);
+
+// Adds the entry for `number` at the end of the log file `path`, creating the
+// file when it is missing; earlier entries are never touched. Throws RunError
+// when the file cannot be opened, written or closed.
+void AppendErrorLogEntry(const std::string& path, int number, std::string_view lastFileOpened);
+
+}  // namespace tarnwell

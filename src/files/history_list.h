@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnwell {
+
+class Screen;
+
+// Preset file names from a user-kept list file, numbered from 1 in file order,
+// each folded to upper case and otherwise as in the file.
+struct HistoryList {
+  static constexpr int kMaxEntries = 9;
+  std::vector<std::string> entries;  // at most kMaxEntries
+  int n() const { return static_cast<int>(entries.size()); }
+};
+
+// A line of a history file is an entry when it compares greater than a single
+// blank, bytes taken as unsigned: not empty, not one blank, and not beginning
+// with a control character.
+bool IsHistoryEntry(std::string_view line);
+
+// Sets lastFileOpened to fileName, then reads the first nine entries of the
+// file when the directory search finds it under exactly that name (letter case
+// of the file on disk aside). A missing file gives an empty list; a present
+// file that cannot be opened or read throws RunError.
+HistoryList LoadHistory(std::string_view fileName, std::string& lastFileOpened);
+
+// Prints the entries from row 6, column 1, as "[i] " and the name, one print
+// zone step after each.
+void ShowHistory(Screen& screen, const HistoryList& list);
+
+// The entry numbered by a typed single digit 1 to n, or the typed text as it is.
+std::string PickFromHistory(std::string_view typed, const HistoryList& list);
+
+}  // namespace tarnwell

@@ -1,0 +1,24 @@
+#include "platform/file_identity.h"
+
+#include <sys/stat.h>
+
+#include "platform/path_resolution.h"
+
+namespace tarnwell {
+
+std::optional<FileIdentity> IdentityOf(std::string_view name) {
+  const auto path = ResolveExisting(name);
+  if (!path) return std::nullopt;
+  struct stat st {};
+  if (stat(path->c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  const auto first = IdentityOf(a);
+  if (!first) return false;
+  const auto second = IdentityOf(b);
+  return second && *first == *second;
+}
+
+}  // namespace tarnwell

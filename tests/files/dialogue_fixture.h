@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/file_dialogue.h"
+#include "frame/frame_steps.h"
+#include "frame/program.h"
+#include "frame/step_loop.h"
+#include "platform/temp_tree.h"
+#include "support/scripted_terminal.h"
+
+namespace tarnwell::testing {
+
+inline constexpr const char* kDedication = "For the operators who keep the routes open";
+
+// A row as CenterLine leaves it on a blank screen.
+inline std::string Centered(std::string_view text) {
+  text = text.substr(0, 78);
+  std::string row(Screen::kColumns, ' ');
+  row.replace(static_cast<std::size_t>(CenterColumn(text.size()) - 1), text.size(), text);
+  return row;
+}
+
+// A row holding `text` from column 20, as a file-name entry shows it.
+inline std::string FromColumn20(std::string_view text) {
+  std::string row(19, ' ');
+  row += text;
+  row.resize(Screen::kColumns, ' ');
+  return row;
+}
+
+inline const std::string kBlankRow(Screen::kColumns, ' ');
+
+// The dialogue on a scripted console, in a fresh current directory.
+class DialogueTest : public ::testing::Test {
+ protected:
+  // Runs the dialogue steps from `from` until one of them hands over to the
+  // search menu or the exit, which is returned (and not run, so the screen
+  // stays as the dialogue left it). Nothing when the script ran dry while the
+  // dialogue waited for a key.
+  std::optional<Step> Drive(Step from = Step::StartUp) {
+    Step step = from;
+    try {
+      for (;;) {
+        switch (step) {
+          case Step::StartUp: step = StartUp(program); break;
+          case Step::SelectInputFile: step = SelectInputFile(program); break;
+          case Step::SelectOutputFile: step = SelectOutputFile(program); break;
+          case Step::EnterOutputName: step = EnterOutputName(program); break;
+          case Step::AskRemainingFile: step = AskRemainingFile(program); break;
+          case Step::EnterRemainingName: step = EnterRemainingName(program); break;
+          case Step::ConfirmFiles: step = ConfirmFiles(program); break;
+          default: return step;
+        }
+      }
+    } catch (const ScriptedTerminal::OutOfKeys&) {
+      return std::nullopt;
+    }
+  }
+
+  std::string Row(int row) const { return console.screen().RowText(row); }
+  int CursorRow() const { return console.screen().cursorRow(); }
+  int CursorColumn() const { return console.screen().cursorColumn(); }
+  SharedState& state() { return program.state; }
+
+  TempTree tree;  // first: the current directory while the test runs
+  ScriptedTerminal keys;
+  Console console{keys};
+  Program program{console, ProgramSettings{kDedication, ""}};
+};
+
+}  // namespace tarnwell::testing

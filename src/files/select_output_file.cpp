@@ -12,8 +12,9 @@ constexpr int kEntryRow = 15;
 // or quit. Every key but A, N and Q means overwrite.
 Step AskOverwriteOutput(Console& console, SharedState& state) {
   state.appendAnswer.clear();
-  console.CenterLine(
-      state.outputFileName + " already exists <O>verwrite <A>ppend <N>ew name Q>uit ?", 25);
+  std::string question = state.outputFileName;
+  question += " already exists <O>verwrite <A>ppend <N>ew name Q>uit ?";
+  console.CenterLine(question, 25);
   switch (ReadAnswer(console)) {
     case 'Q': return Step::ExitProgram;
     case 'A':

@@ -1,0 +1,57 @@
+#include "errors/error_trap.h"
+
+#include <new>
+#include <string>
+
+#include "errors/error_log.h"
+#include "errors/error_messages.h"
+#include "errors/run_error.h"
+#include "platform/path_resolution.h"
+
+namespace tarnwell {
+namespace {
+
+constexpr std::string_view kErrorLogName = "ERROR.LOG";
+constexpr int kOutOfMemory = 7;
+
+// The failure line on the cleared screen, row 12 from column 12.
+void ShowFailure(Console& console, int number) {
+  std::string line = "Execution Error # ";
+  line += std::to_string(number);
+  line += "  ";
+  line += ErrorMessageText(number);
+  console.ClearScreen();
+  console.MoveCursor(12, 12);
+  console.PrintLine(line);
+}
+
+// Adds the entry for `number` to the log in the current directory. The files
+// of the search are already closed: the failure unwound through their owners.
+void AppendErrorLog(Program& program, int number) {
+  program.console.Beep();
+  // An existing log is found whatever the case of its name; a new one is
+  // created as ERROR.LOG.
+  AppendErrorLogEntry(ResolveForCreate(kErrorLogName), number, program.state.lastFileOpened);
+}
+
+}  // namespace
+
+bool ErrorTrap(Program& program, int number) {
+  ShowFailure(program.console, number);
+  // A failure of the log itself is shown in the same place and ends the
+  // program there: writing the log again could only fail again.
+  int logFailure = 0;
+  try {
+    AppendErrorLog(program, number);
+    return true;
+  } catch (const RunError& failure) {
+    logFailure = failure.number();
+  } catch (const std::bad_alloc&) {
+    logFailure = kOutOfMemory;
+  }
+  ShowFailure(program.console, logFailure);
+  program.console.Show();
+  return false;
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,188 @@
+#include "platform/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "errors/run_error.h"
+#include "platform/line_ends.h"
+
+namespace tarnwell {
+
+namespace {
+
+// Big enough that a scan of a list in the page cache spends its time judging
+// lines rather than in read(); grown only for a line longer than this.
+constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+[[noreturn]] void RaiseOutOfMemory(const std::string& name) {
+  throw RunError(7, name + ": out of memory for a line");
+}
+
+// Takes the NUL bytes out of [p, p + n) and returns the new length.
+std::size_t DropNuls(char* p, std::size_t n) {
+  char* out = static_cast<char*>(std::memchr(p, '\0', n));
+  if (out == nullptr) return n;
+  const char* in = out;
+  const char* end = p + n;
+  while (in < end) {
+    const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<std::size_t>(end - in)));
+    const char* stop = nul != nullptr ? nul : end;
+    const auto run = static_cast<std::size_t>(stop - in);
+    std::memmove(out, in, run);
+    out += run;
+    in = stop + (nul != nullptr ? 1 : 0);
+  }
+  return static_cast<std::size_t>(out - p);
+}
+
+// ENOENT covers both a missing file and a missing directory on its path; the
+// two have different error numbers, so look at the directory part.
+int OpenErrno(const std::string& path, int err) {
+  if (err != ENOENT) return err;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return err;
+  struct stat info {};
+  const std::string directory = path.substr(0, slash);
+  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return ENOTDIR;
+  return err;
+}
+
+}  // namespace
+
+LineReader LineReader::Open(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), path);
+  return LineReader(fd, path);
+}
+
+LineReader::LineReader(int fd, std::string name) : name_(std::move(name)), fd_(fd) {
+  try {
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  } catch (const std::bad_alloc&) {
+    Close();
+    RaiseOutOfMemory(name_);
+  }
+  capacity_ = kBlockSize;
+}
+
+LineReader::LineReader(LineReader&& other) noexcept
+    : name_(std::move(other.name_)),
+      fd_(std::exchange(other.fd_, -1)),
+      buffer_(std::move(other.buffer_)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      begin_(std::exchange(other.begin_, 0)),
+      complete_(std::exchange(other.complete_, 0)),
+      end_(std::exchange(other.end_, 0)),
+      eof_(std::exchange(other.eof_, true)) {}
+
+LineReader& LineReader::operator=(LineReader&& other) noexcept {
+  if (this != &other) {
+    Close();
+    name_ = std::move(other.name_);
+    fd_ = std::exchange(other.fd_, -1);
+    buffer_ = std::move(other.buffer_);
+    capacity_ = std::exchange(other.capacity_, 0);
+    begin_ = std::exchange(other.begin_, 0);
+    complete_ = std::exchange(other.complete_, 0);
+    end_ = std::exchange(other.end_, 0);
+    eof_ = std::exchange(other.eof_, true);
+  }
+  return *this;
+}
+
+LineReader::~LineReader() { Close(); }
+
+void LineReader::Close() noexcept {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+std::string_view LineReader::Fill() {
+  while (begin_ >= complete_) {
+    if (eof_) {
+      complete_ = end_;
+      return {buffer_.get() + begin_, end_ - begin_};
+    }
+    ReadMore();
+  }
+  return {buffer_.get() + begin_, complete_ - begin_};
+}
+
+void LineReader::ReadMore() {
+  // Only the unfinished line is left; move it to the front, or make room for a
+  // line longer than the buffer.
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == capacity_) {
+    std::unique_ptr<char[]> bigger;
+    try {
+      if (capacity_ > SIZE_MAX / 2) throw std::bad_alloc();
+      bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory(name_);
+    }
+    std::memcpy(bigger.get(), buffer_.get(), end_);
+    buffer_ = std::move(bigger);
+    capacity_ *= 2;
+  }
+
+  const std::size_t oldEnd = end_;
+  ssize_t got;
+  do {
+    got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
+  if (got == 0) {
+    eof_ = true;
+    complete_ = end_;
+    return;
+  }
+  end_ += DropNuls(buffer_.get() + end_, static_cast<std::size_t>(got));
+
+  // Look for the last line end among the new bytes, and at the old last byte,
+  // which may be a CR that was waiting to learn whether an LF follows it.
+  const std::size_t from = std::max(begin_, oldEnd > 0 ? oldEnd - 1 : 0);
+  const char* base = buffer_.get();
+  const char* last = FindLastLineEnd(base + from, base + end_);
+  if (last == nullptr) {
+    complete_ = begin_;
+    return;
+  }
+  if (*last == '\r' && last + 1 == base + end_) {
+    // The next read may bring the LF that belongs to this CR: stop at the line
+    // end before it.
+    // Bytes before `from` hold no line end: they were all consumed up to there.
+    const char* before = FindLastLineEnd(base + from, last);
+    complete_ = before == nullptr ? begin_ : static_cast<std::size_t>(before + 1 - base);
+    return;
+  }
+  complete_ = static_cast<std::size_t>(last + 1 - base);
+}
+
+bool LineReader::Next(std::string_view& line) {
+  const std::string_view text = Fill();
+  if (text.empty()) return false;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  const char* stop = FindLineEnd(p, end);
+  line = std::string_view(p, static_cast<std::size_t>(stop - p));
+  Consume(static_cast<std::size_t>(stop - p) + (stop == end ? 0 : LineEndLength(stop, end)));
+  return true;
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+// Reads a text file one line at a time through a large buffer. A line ends at
+// CR LF, at CR alone or at LF alone; the line end is not part of the line; NUL
+// bytes are dropped; the last line needs no line end. Lines of any length.
+class LineReader {
+ public:
+  // Opens `path` for reading; throws RunError (53 missing file, 76 missing
+  // directory, 75 refused, ...) when it cannot.
+  static LineReader Open(const std::string& path);
+  // Takes ownership of an open descriptor (standard input, a pipe, a file).
+  explicit LineReader(int fd, std::string name = {});
+  LineReader(LineReader&&) noexcept;
+  LineReader& operator=(LineReader&&) noexcept;
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  ~LineReader();
+
+  // Gives the next line; false at the end of the file. The view stays valid
+  // until the next call. Read failures throw RunError.
+  bool Next(std::string_view& line);
+
+  // Bulk access for scanners that judge many lines per call. Gives the buffered
+  // text ahead, cut after the last line end whose kind is already known: whole
+  // lines, each with its line end, and at the end of the file also the last line
+  // without one. Empty only at the end of the file. Within the view a CR that is
+  // followed by an LF ends the line together with it; a CR as the view's last
+  // byte is a line end of its own. The view stays valid until the next call of
+  // Fill, Next or Consume.
+  std::string_view Fill();
+  // Marks the first `count` bytes of the last Fill view as used; `count` must
+  // fall on a line boundary of that view.
+  void Consume(std::size_t count) { begin_ += count; }
+
+  const std::string& name() const { return name_; }
+
+ private:
+  void ReadMore();
+  void Close() noexcept;
+
+  std::string name_;
+  int fd_ = -1;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t begin_ = 0;     // first unused byte
+  std::size_t complete_ = 0;  // end of the whole lines known so far
+  std::size_t end_ = 0;       // end of the bytes read (NUL bytes already taken out)
+  bool eof_ = false;
+};
+
+}  // namespace tarnwell

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+// Writes a text file line by line through a buffer. Each line is its text
+// followed by the writer's line end. The buffer only ever holds whole lines, so
+// whatever ends the writer (Close, an error unwinding the stack) leaves whole
+// lines in the file.
+class LineWriter {
+ public:
+  enum class Mode {
+    Replace,  // created when missing, emptied when present
+    Append,   // created when missing, written after the existing content
+  };
+  enum class LineEnd {
+    CrLf,  // the program's files
+    Lf,    // standard output of a tool used in a pipeline
+  };
+
+  // Opens `path`; throws RunError with the number that fits the failure.
+  static LineWriter Open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
+  // Writes to a descriptor that stays open after Close (standard output).
+  static LineWriter Wrap(int fd, std::string name, LineEnd lineEnd = LineEnd::CrLf);
+
+  LineWriter(LineWriter&&) noexcept;
+  LineWriter& operator=(LineWriter&&) noexcept;
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
+  // Flushes what is buffered and closes, without throwing; failures are lost.
+  // Call Close to hear about them.
+  ~LineWriter();
+
+  // Writes `text` and the line end. Throws RunError (61 disk full, 57 ...).
+  void WriteLine(std::string_view text);
+  // Writes bytes that already are whole lines, each ended by this writer's
+  // line end: the bulk path of the list scan.
+  void WriteLines(std::string_view lines);
+  // Hands the buffered lines to the system.
+  void Flush();
+  // Flushes and closes; throws RunError on any failure. Nothing is written
+  // afterwards.
+  void Close();
+
+  LineEnd lineEnd() const { return lineEnd_; }
+  std::string_view lineEndText() const { return lineEnd_ == LineEnd::CrLf ? "\r\n" : "\n"; }
+  const std::string& name() const { return name_; }
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  LineWriter(int fd, bool owned, std::string name, LineEnd lineEnd);
+  void Append(std::string_view bytes);
+  void WriteOut(const char* p, std::size_t n);
+  void Release() noexcept;
+
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  bool failed_ = false;
+  LineEnd lineEnd_ = LineEnd::CrLf;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace tarnwell

@@ -1,0 +1,163 @@
+#include "search/search_list.h"
+
+#include <sys/stat.h>
+
+#include <optional>
+#include <string>
+
+#include "errors/run_error.h"
+#include "platform/file_identity.h"
+#include "platform/line_printer.h"
+#include "platform/line_reader.h"
+#include "platform/line_writer.h"
+#include "platform/path_resolution.h"
+#include "search/prepare_search_key.h"
+#include "search/scan_engine.h"
+
+namespace tarnwell {
+namespace {
+
+constexpr std::string_view kRouteHeading = "The Route you requested is";
+constexpr std::string_view kPauseQuestion = "Hit <Space> to continue <Q>uit processing ? ";
+constexpr int kSharingConflict = 70;
+
+// A file name counts only when it sorts after a single blank, so that a name
+// of one blank means "no file".
+bool NamesAFile(const std::string& name) { return name > " "; }
+
+// Only regular files can lose content to a second writer; two names for one
+// device (/dev/null twice) are no conflict.
+std::optional<FileIdentity> RegularFileIdentity(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// The output and remaining-records files of one search, opened in that order.
+// Both writers close when the search returns or a failure unwinds it; the
+// lines written so far stay in the files.
+struct ResultFiles {
+  std::optional<LineWriter> output;
+  std::optional<LineWriter> remaining;
+
+  void Open(const SharedState& state) {
+    std::string outputPath;
+    if (NamesAFile(state.outputFileName)) {
+      outputPath = ResolveForCreate(state.outputFileName);
+      output = LineWriter::Open(outputPath, state.appendAnswer == "Y" ? LineWriter::Mode::Append
+                                                                      : LineWriter::Mode::Replace);
+    }
+    if (NamesAFile(state.remainingFileName)) {
+      const std::string remainingPath = ResolveForCreate(state.remainingFileName);
+      // Emptying the remaining-records file must not empty the output file
+      // through another name for it. The output file is open, so it exists
+      // even when this search created it.
+      if (output) {
+        const auto outputId = RegularFileIdentity(outputPath);
+        const auto remainingId = RegularFileIdentity(remainingPath);
+        if (outputId && remainingId && *outputId == *remainingId) {
+          throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
+        }
+      }
+      remaining = LineWriter::Open(remainingPath, LineWriter::Mode::Replace);
+    }
+  }
+
+  // The normal end: whatever is still buffered is written now, so that a
+  // failure to write it is reported.
+  void Close() {
+    if (output) output->Close();
+    if (remaining) remaining->Close();
+  }
+};
+
+std::string OpenListPath(const std::string& typedName) {
+  if (auto found = ResolveExisting(typedName)) return *found;
+  // Not there: opening it fails with the number that fits.
+  return ResolveForCreate(typedName);
+}
+
+// The screen, printer and keyboard side of one running scan.
+class ScanOutput : public ScanListener {
+ public:
+  ScanOutput(Program& program, const PreparedSearch& search)
+      : program_(program), console_(program.console), key_(search.key) {
+    if (program.state.printerSwitch) printer_.emplace(program.settings.printerDevice);
+  }
+
+  void ShowSearching(std::string_view stopHint) {
+    std::string status = "Searching for ";
+    status += key_;
+    status += stopHint;
+    console_.CenterLine(status, 25);
+    console_.MoveCursor(24, 1);
+  }
+
+  // A result; the output file has it already.
+  void Listed(std::string_view text) override {
+    console_.PrintLine(text);
+    if (printer_) printer_->PrintLine(text);
+  }
+
+  // The exact route, under its heading on the screen and on paper only.
+  void RouteFound(std::string_view text, LineWriter* output) override {
+    std::string heading(kRouteHeading);
+    heading += program_.state.lineBreak;
+    console_.PrintLine(heading);
+    if (printer_) {
+      printer_->PrintLine(heading);
+      printer_->PrintLine(text);
+    }
+    if (output) output->WriteLine(text);
+    console_.PrintLine(text);
+  }
+
+  // Any waiting key pauses the scan; Q at the pause ends it. A key already
+  // waiting after the resume pauses it again at once.
+  bool ContinueAfterLine() override {
+    while (!console_.PollKey().empty()) {
+      console_.CenterLine(kPauseQuestion, 25);
+      const std::uint8_t answer = console_.ReadKey();
+      if (answer == 'Q' || answer == 'q') return false;
+      ShowSearching(" Hit <Space> to stop");
+    }
+    return true;
+  }
+
+  void Close() {
+    if (printer_) printer_->Close();
+  }
+
+ private:
+  Program& program_;
+  Console& console_;
+  std::string_view key_;
+  std::optional<LinePrinter> printer_;
+};
+
+}  // namespace
+
+void SearchList(Program& program, std::string_view kindLetter, std::string_view typedKey,
+                const ScanOptions& options) {
+  SharedState& state = program.state;
+  ResultFiles files;
+  files.Open(state);
+
+  const auto search = PrepareSearchKey(kindLetter, typedKey);
+  if (!search) {
+    files.Close();
+    return;
+  }
+
+  ScanOutput out(program, *search);
+  out.ShowSearching(" Hit space to stop");
+
+  state.lastFileOpened = state.inputFileName;
+  LineReader list = LineReader::Open(OpenListPath(state.inputFileName));
+  RunScan(list, search->kind, search->key, files.output ? &*files.output : nullptr,
+          files.remaining ? &*files.remaining : nullptr, out, options);
+  out.Close();
+  files.Close();
+}
+
+}  // namespace tarnwell

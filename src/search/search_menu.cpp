@@ -1,0 +1,52 @@
+#include <cstdint>
+
+#include "frame/screen.h"
+#include "search/search_steps.h"
+
+namespace tarnwell {
+namespace {
+
+constexpr std::string_view kMenuLine =
+    "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
+
+// One key without echo, folded as every answer is.
+std::uint8_t ReadAnswer(Console& console) {
+  const std::uint8_t key = console.ReadKey();
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
+}  // namespace
+
+Step SearchMenu(Program& program) {
+  Console& console = program.console;
+  console.ClearScreen();
+  console.CenterLine(program.state.titleText, 2);
+  console.CenterLine(kMenuLine, 12);
+  // The label names what T would do now.
+  console.CenterLine(program.state.printerSwitch ? "<T>oggle Line Printer off" : "<T>oggle Line Printer on",
+                     25);
+  for (;;) {
+    const std::uint8_t key = ReadAnswer(console);
+    switch (key) {
+      case 'Q':
+        return Step::StartOver;
+      case 'T':
+        program.state.printerSwitch = !program.state.printerSwitch;
+        return Step::SearchMenu;
+      case ' ':
+        continue;
+      default:
+        program.menuKey = key;
+        return Step::EnterSearchKey;
+    }
+  }
+}
+
+Step AskAnotherOrQuit(Program& program) {
+  // The search's files were closed when it returned; nothing else is open.
+  Console& console = program.console;
+  console.CenterLine("<A>nother <Q>uit", 25);
+  return ReadAnswer(console) == 'A' ? Step::StartOver : Step::ExitProgram;
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,299 @@
+#include "search/search_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "errors/run_error.h"
+#include "search/search_fixture.h"
+
+namespace tarnwell {
+namespace {
+
+using testing::Centered;
+using testing::kBlankRow;
+using testing::kListLines;
+using testing::ListLines;
+using testing::Padded;
+using testing::SearchTest;
+
+std::string Searching(std::string_view key, std::string_view hint = " Hit space to stop") {
+  return Centered("Searching for " + std::string(key) + std::string(hint));
+}
+
+const std::string kHeading = "The Route you requested is";
+
+// The keyboard looked at after every line, so that a scripted key arrives
+// after a known line.
+const ScanOptions kEveryLine{.pollBytes = 1};
+
+int RunErrorNumber(Program& program, std::string_view kind, std::string_view key) {
+  try {
+    SearchList(program, kind, key);
+  } catch (const RunError& failure) {
+    return failure.number();
+  }
+  return 0;
+}
+
+struct Example {
+  const char* kind;
+  const char* typed;
+  const char* internalKey;
+  std::vector<int> results;
+  std::vector<int> remaining;
+  bool routeFound = false;
+};
+
+std::string LinesOf(const std::vector<int>& numbers) {
+  std::string text;
+  for (int n : numbers) text += ListLines({n});
+  return text;
+}
+
+class WorkedExample : public SearchTest, public ::testing::WithParamInterface<Example> {};
+
+TEST_P(WorkedExample, ResultsAndRemainingLinesAsTabled) {
+  const Example& e = GetParam();
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  SearchList(program, e.kind, e.typed);
+
+  EXPECT_EQ(tree.Read("OUT.TXT"), LinesOf(e.results));
+  EXPECT_EQ(tree.Read("REST.TXT"), LinesOf(e.remaining));
+  EXPECT_EQ(Row(25), Searching(e.internalKey));
+  EXPECT_EQ(program.state.lastFileOpened, "LIST.TXT");
+
+  // The results stand above row 24, the last one on row 23.
+  EXPECT_EQ(Row(24), kBlankRow);
+  if (e.routeFound) {
+    ASSERT_EQ(e.results.size(), 1u);
+    EXPECT_EQ(Row(20), Padded(kHeading));
+    EXPECT_EQ(Row(21), kBlankRow);
+    EXPECT_EQ(Row(22), kBlankRow);
+    EXPECT_EQ(Row(23), Padded(kListLines[e.results[0] - 1]));
+    EXPECT_EQ(Row(19), kBlankRow);
+  } else {
+    const int first = 24 - static_cast<int>(e.results.size());
+    for (std::size_t i = 0; i < e.results.size(); ++i) {
+      EXPECT_EQ(Row(first + static_cast<int>(i)), Padded(kListLines[e.results[i] - 1])) << "result " << i;
+    }
+    EXPECT_EQ(Row(first - 1), kBlankRow);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FiveLines, WorkedExample,
+    ::testing::Values(Example{"R", "QX1AB", "QX1AB  ", {1}, {}, true},
+                      Example{"R", "QX1CD", "QX1CD  ", {2}, {1}, true},
+                      Example{"R", "QX1*", "QX1", {1, 2}, {3, 4, 5}},
+                      Example{"R", "*", "", {1, 2, 3, 4, 5}, {}},
+                      Example{"H", "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
+                      Example{"H", "ZZ.CTRY", ".ZZ.CTRY.", {1, 3}, {2, 4, 5}},
+                      Example{"H", "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
+                      Example{"G", "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
+                      Example{"G", "A*", ".A", {2, 3}, {1, 4, 5}},
+                      Example{"G", "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
+                      Example{"C", "TESTVILLE", "TESTVILLE", {1, 2}, {3, 4, 5}},
+                      Example{"C", "TESTVILLE HEIGHTS", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
+                      Example{"C", "HEIGHTS", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
+                      Example{"S", "ZZ", " ZZ ", {1, 3}, {2, 4, 5}},
+                      Example{"S", "ZZZ", " ZZ ", {1, 3}, {2, 4, 5}},
+                      Example{"Z", "99501", " 99501 ", {1}, {2, 3, 4, 5}},
+                      Example{"Z", "995*", " 995", {1, 2}, {3, 4, 5}},
+                      Example{"Z", "99#", " 99", {1, 2, 3}, {4, 5}},
+                      Example{"Z", "*99", " *99 ", {}, {1, 2, 3, 4, 5}}));
+
+TEST_F(SearchTest, RouteOnPaperHasItsHeadingAndOneEmptyLineTheOutputFileTheLineAlone) {
+  tree.File("PRN.OUT", "");
+  program.state.printerSwitch = true;
+  program.state.outputFileName = "OUT.TXT";
+  SearchList(program, "R", "QX1CD");
+  EXPECT_EQ(tree.Read("PRN.OUT"), kHeading + "\r\n\r\n" + ListLines({2}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({2}));
+}
+
+TEST_F(SearchTest, PrinterTakesEveryResultAndIsOnlyOpenedForOne) {
+  tree.File("PRN.OUT", "");
+  program.state.printerSwitch = true;
+  SearchList(program, "G", "A*");
+  EXPECT_EQ(tree.Read("PRN.OUT"), ListLines({2, 3}));
+
+  // No result, no printer: a missing device is never noticed.
+  std::filesystem::remove(tree.root() / "PRN.OUT");
+  SearchList(program, "C", "HEIGHTS");
+  EXPECT_FALSE(Exists("PRN.OUT"));
+}
+
+TEST_F(SearchTest, PrinterFailureComesAfterTheResultReachedFileAndScreen) {
+  program.state.printerSwitch = true;  // PRN.OUT does not exist: no such device
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 68);
+  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1}));
+  EXPECT_EQ(tree.Read("REST.TXT"), "");
+  EXPECT_EQ(Row(23), Padded(kListLines[0]));
+}
+
+TEST_F(SearchTest, QAtThePauseAfterLineKLeavesLineKOutOfTheRemainingFile) {
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  // The key arrives at the check after line 4; line 4 is no result.
+  keys.HoldForPolls(3).Type("Q").Type("q");
+  SearchList(program, "H", "ZZ", kEveryLine);
+  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1, 3}));
+  EXPECT_EQ(tree.Read("REST.TXT"), ListLines({2}));
+  EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(SearchTest, AnyOtherAnswerResumesAndAWaitingKeyPausesAgainAtOnce) {
+  program.state.remainingFileName = "REST.TXT";
+  // After line 1: a Q typed during the scan only pauses, Enter resumes, the
+  // key already waiting pauses again before line 1 is written, and Q ends.
+  keys.Type("Q").Type("\r").Type("y").Type("Q");
+  SearchList(program, "H", "AB12", kEveryLine);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(tree.Read("REST.TXT"), "");
+  EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
+}
+
+TEST_F(SearchTest, ResultsAfterAResumeContinueAboveTheStatusRow) {
+  program.state.outputFileName = "OUT.TXT";
+  keys.HoldForPolls(1).Type(" ").Type(" ");  // pause after line 2, go on
+  SearchList(program, "R", "*", kEveryLine);
+  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1, 2, 3, 4, 5}));
+  EXPECT_EQ(Row(25), Searching("", " Hit <Space> to stop"));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(19 + i), Padded(kListLines[i]));
+  EXPECT_EQ(Row(24), kBlankRow);
+}
+
+TEST_F(SearchTest, KeyWaitingAtTheStartStopsTheScanAtItsFirstCheck) {
+  program.state.remainingFileName = "REST.TXT";
+  program.state.outputFileName = "OUT.TXT";
+  keys.Type("Q").Type("Q");
+  SearchList(program, "R", "QX1*");  // the keyboard is looked at after each result
+  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1}));
+  EXPECT_EQ(tree.Read("REST.TXT"), "");
+  EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(SearchTest, AppendKeepsEarlierResultsTheRemainingFileIsReplacedAnyway) {
+  tree.File("OUT.TXT", "EARLIER\r\n");
+  tree.File("REST.TXT", "STALE\r\n");
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  program.state.appendAnswer = "Y";
+  SearchList(program, "S", "ZZ");
+  EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n" + ListLines({1, 3}));
+  EXPECT_EQ(tree.Read("REST.TXT"), ListLines({2, 4, 5}));
+
+  // Without "Y" the output file holds this search alone, empty when it finds
+  // nothing.
+  program.state.appendAnswer = "N";
+  SearchList(program, "C", "HEIGHTS");
+  EXPECT_EQ(tree.Read("OUT.TXT"), "");
+}
+
+TEST_F(SearchTest, AppendingCreatesAMissingOutputFile) {
+  program.state.outputFileName = "OUT.TXT";
+  program.state.appendAnswer = "Y";
+  SearchList(program, "Z", "99501");
+  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1}));
+}
+
+TEST_F(SearchTest, TypedNamesFindTheirFilesWhateverTheCase) {
+  tree.File("list.txt", ListLines({3}));
+  std::filesystem::remove(tree.root() / "LIST.TXT");
+  tree.File("out.txt", "OLD\r\n");
+  program.state.outputFileName = "OUT.TXT";
+  program.state.appendAnswer = "Y";
+  SearchList(program, "H", "ZZ");
+  EXPECT_EQ(tree.Read("out.txt"), "OLD\r\n" + ListLines({3}));
+  EXPECT_FALSE(Exists("OUT.TXT"));
+}
+
+TEST_F(SearchTest, KindLetterWithoutASearchCreatesTheFilesAndOpensNoList) {
+  tree.File("OUT.TXT", "OLD\r\n");
+  tree.File("REST.TXT", "OLD\r\n");
+  std::filesystem::remove(tree.root() / "LIST.TXT");  // opening it would fail
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  program.state.lastFileOpened = "OUTFILE.TRN";
+  console.CenterLine("hint", 25);
+  SearchList(program, "5", "ABC");
+  EXPECT_EQ(tree.Read("OUT.TXT"), "");
+  EXPECT_EQ(tree.Read("REST.TXT"), "");
+  EXPECT_EQ(program.state.lastFileOpened, "OUTFILE.TRN");
+  EXPECT_EQ(Row(25), Centered("hint"));
+}
+
+TEST_F(SearchTest, ANameOfOneBlankMeansNoFile) {
+  program.state.outputFileName = " ";
+  program.state.remainingFileName = " ";
+  SearchList(program, "H", "ZZ");
+  EXPECT_FALSE(Exists(" "));
+  EXPECT_EQ(Row(23), Padded(kListLines[2]));
+}
+
+TEST_F(SearchTest, EmptyListGivesEmptyFiles) {
+  tree.File("LIST.TXT", "");
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  SearchList(program, "R", "*");
+  EXPECT_EQ(tree.Read("OUT.TXT"), "");
+  EXPECT_EQ(tree.Read("REST.TXT"), "");
+  EXPECT_EQ(Row(25), Searching(""));
+}
+
+TEST_F(SearchTest, MissingListFileIsFileNotFoundAndNamedAsLastOpened) {
+  std::filesystem::remove(tree.root() / "LIST.TXT");
+  program.state.outputFileName = "OUT.TXT";
+  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 53);
+  EXPECT_EQ(program.state.lastFileOpened, "LIST.TXT");
+  EXPECT_TRUE(Exists("OUT.TXT"));
+  EXPECT_EQ(Row(25), Searching(".ZZ."));
+}
+
+TEST_F(SearchTest, OutputFileFailureLeavesLastFileOpenedAsItWas) {
+  program.state.lastFileOpened = "OUTFILE.TRN";
+  program.state.outputFileName = "NODIR\\OUT.TXT";
+  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 76);
+  EXPECT_EQ(program.state.lastFileOpened, "OUTFILE.TRN");
+}
+
+TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
+  struct Case {
+    const char* remainingName;
+    const char* existing;  // another name for OUT.TXT, or nothing
+  };
+  for (const Case c : {Case{"OUT.TXT", nullptr}, Case{"out.txt", nullptr}, Case{"SAME.TXT", "SAME.TXT"}}) {
+    SCOPED_TRACE(c.remainingName);
+    tree.File("OUT.TXT", "EARLIER\r\n");
+    if (c.existing) {
+      std::filesystem::remove(tree.root() / c.existing);
+      tree.HardLink("OUT.TXT", c.existing);
+    }
+    program.state.outputFileName = "OUT.TXT";
+    program.state.remainingFileName = c.remainingName;
+    program.state.appendAnswer = "Y";
+    EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 70);
+    EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n");
+  }
+
+  // Neither exists yet: both names lead to the one new file.
+  std::filesystem::remove(tree.root() / "NEW.TXT");
+  program.state.outputFileName = "NEW.TXT";
+  program.state.remainingFileName = "new.txt";
+  program.state.appendAnswer = "";
+  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 70);
+
+  // One device under both names loses nothing.
+  program.state.outputFileName = "/dev/null";
+  program.state.remainingFileName = "/dev/null";
+  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 0);
+}
+
+}  // namespace
+}  // namespace tarnwell

@@ -61,7 +61,13 @@ int main(int argc, char** argv) {
   try {
     tarnwell::NcursesTerminal terminal;
     tarnwell::Console console(terminal);
-    tarnwell::Program program(console, {tarnwell::build::kDedication, tarnwell::build::kPrinterDevice});
+#ifdef TARNWELL_PRINTER_OVERRIDE
+    // Test builds point the printer at a stand-in device.
+    const char* printer = TARNWELL_PRINTER_OVERRIDE;
+#else
+    const char* printer = tarnwell::build::kPrinterDevice;
+#endif
+    tarnwell::Program program(console, {tarnwell::build::kDedication, printer});
     try {
       status = tarnwell::RunSteps(program);
     } catch (const tarnwell::TerminationRequest& request) {

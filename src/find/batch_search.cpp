@@ -1,0 +1,96 @@
+#include "find/batch_search.h"
+
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "find/terminal_glyphs.h"
+#include "find/write_target.h"
+#include "platform/line_reader.h"
+#include "platform/line_writer.h"
+#include "search/prepare_search_key.h"
+#include "search/scan_engine.h"
+
+namespace tarnwell {
+namespace {
+
+constexpr std::string_view kStandardInput = "standard input";
+constexpr std::string_view kStandardOutput = "standard output";
+
+// One stream the search reads or writes, as the checks below name it.
+struct Stream {
+  std::string label;  // "the list file NAME", "the output file NAME", ...
+  std::string name;   // NAME alone, to begin the message with
+  std::optional<WriteTarget> target;
+};
+
+Stream FileStream(std::string_view role, const std::string& path) {
+  return Stream{std::string(role) + " " + path, path, WriteTargetOf(path)};
+}
+
+Stream DescriptorStream(std::string_view name, int fd) {
+  return Stream{std::string(name), std::string(name), WriteTargetOfDescriptor(fd)};
+}
+
+void RefuseClash(const Stream& written, const Stream& other) {
+  if (written.target && other.target && written.target->Clashes(*other.target)) {
+    throw Refusal(written.name + " is the same file as " + other.label + "; nothing was written");
+  }
+}
+
+// Results are written to a terminal as glyphs, one converted line at a time;
+// everywhere else the scan writes them itself, byte for byte.
+class TerminalResults : public ScanListener {
+ public:
+  explicit TerminalResults(LineWriter& out) : out_(out) {}
+  void Listed(std::string_view text) override { out_.WriteLine(TerminalGlyphs(text)); }
+  void RouteFound(std::string_view text, LineWriter*) override { out_.WriteLine(TerminalGlyphs(text)); }
+
+ private:
+  LineWriter& out_;
+};
+
+}  // namespace
+
+int RunBatchSearch(const BatchRequest& request) {
+  const auto search = PrepareSearchKey(std::string_view(&request.kindLetter, 1), request.key);
+  if (!search) throw std::logic_error("the parser lets only the six kind letters through");
+
+  // The list first: when it cannot be read, no file has been touched.
+  LineReader list = request.listPath ? LineReader::Open(*request.listPath)
+                                     : LineReader(STDIN_FILENO, std::string(kStandardInput));
+  const Stream listStream = request.listPath ? FileStream("the list file", *request.listPath)
+                                             : DescriptorStream(kStandardInput, STDIN_FILENO);
+
+  const Stream results = request.outputPath ? FileStream("the output file", *request.outputPath)
+                                            : DescriptorStream(kStandardOutput, STDOUT_FILENO);
+  RefuseClash(results, listStream);
+  if (request.remainingPath) {
+    const Stream remaining = FileStream("the remaining-records file", *request.remainingPath);
+    RefuseClash(remaining, listStream);
+    RefuseClash(remaining, results);
+  }
+
+  const bool toTerminal = !request.outputPath && ::isatty(STDOUT_FILENO) == 1;
+  LineWriter out = request.outputPath
+                       ? LineWriter::Open(*request.outputPath,
+                                          request.append ? LineWriter::Mode::Append : LineWriter::Mode::Replace)
+                       : LineWriter::Wrap(STDOUT_FILENO, std::string(kStandardOutput),
+                                          request.crlfOnStandardOutput ? LineWriter::LineEnd::CrLf
+                                                                       : LineWriter::LineEnd::Lf);
+  std::optional<LineWriter> remaining;
+  if (request.remainingPath) remaining = LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace);
+
+  ScanListener plain;
+  TerminalResults glyphs(out);
+  ScanListener& listener = toTerminal ? glyphs : plain;
+  const ScanSummary summary = RunScan(list, search->kind, search->key, toTerminal ? nullptr : &out,
+                                      remaining ? &*remaining : nullptr, listener);
+  out.Close();
+  if (remaining) remaining->Close();
+  return summary.results > 0 ? 0 : 1;
+}
+
+}  // namespace tarnwell

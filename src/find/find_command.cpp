@@ -1,0 +1,90 @@
+#include "find/find_command.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "build_settings.h"
+#include "errors/error_messages.h"
+#include "errors/run_error.h"
+#include "find/batch_search.h"
+#include "search/batch_options.h"
+
+namespace tarnwell {
+namespace {
+
+constexpr int kTrouble = 2;
+constexpr int kOutOfMemory = 7;
+
+constexpr const char* kHelp =
+    "Searches a list of packet-radio BBSs, one per line, and writes the lines that\n"
+    "match to standard output, the way the interactive tarnwell searches.\n"
+    "\n"
+    "KIND (exactly one):\n"
+    "  -R, --route    call sign: exact, or its beginning when KEY ends in *\n"
+    "  -S, --state    state, the first two characters of KEY\n"
+    "  -C, --city     city, or the beginning of its name\n"
+    "  -G, --grid     grid square; a final * matches its beginning\n"
+    "  -Z, --zip      zip code; * or # after the first character matches its beginning\n"
+    "  -H, --hroute   one or more whole parts of the H-route\n"
+    "\n"
+    "KEY is folded to upper case (a to z only). LIST is read from standard input\n"
+    "when it is absent or -. Lines of LIST may end with CR LF, CR or LF.\n"
+    "\n"
+    "Options:\n"
+    "  --output FILE     write the results to FILE instead, replacing it\n"
+    "  --append          add the results to the end of the --output FILE\n"
+    "  --remaining FILE  write every line that is no result to FILE, replacing it\n"
+    "  --crlf            end the lines on standard output with CR LF\n"
+    "  --help            show this text and exit\n"
+    "  --version         show the version and exit\n"
+    "  --                take every later argument as KEY or LIST\n"
+    "\n"
+    "Files written end their lines with CR LF. An exact route search stops at the\n"
+    "first line found. Exit status: 0 when something was found, 1 when nothing\n"
+    "was, 2 on an error.\n";
+
+void ReportFailure(std::string_view detail, int number) {
+  const std::string_view text = ErrorMessageText(number);
+  std::string line = "tarnwell-find: ";
+  line += detail;
+  if (!text.empty()) {
+    line += ": ";
+    line += text;
+  }
+  line += " (" + std::to_string(number) + ")\n";
+  std::fputs(line.c_str(), stderr);
+}
+
+}  // namespace
+
+int RunFindCommand(std::span<const std::string_view> args) {
+  const BatchCommand command = ParseBatchArguments(args);
+  const std::string usage(BatchUsageLine());
+  switch (command.action) {
+    case BatchCommand::Action::Help:
+      std::printf("%s\n\n%s", usage.c_str(), kHelp);
+      return std::fflush(stdout) == 0 ? 0 : kTrouble;
+    case BatchCommand::Action::Version:
+      std::printf("tarnwell-find %s\n", build::kVersion);
+      return std::fflush(stdout) == 0 ? 0 : kTrouble;
+    case BatchCommand::Action::UsageError:
+      std::fprintf(stderr, "tarnwell-find: %s\n%s\nTry 'tarnwell-find --help' for more.\n",
+                   command.problem.c_str(), usage.c_str());
+      return kTrouble;
+    case BatchCommand::Action::Search:
+      break;
+  }
+  try {
+    return RunBatchSearch(command.request);
+  } catch (const RunError& failure) {
+    ReportFailure(failure.what(), failure.number());
+  } catch (const Refusal& refusal) {
+    std::fprintf(stderr, "tarnwell-find: %s\n", refusal.what());
+  } catch (const std::bad_alloc&) {
+    ReportFailure("memory exhausted", kOutOfMemory);
+  }
+  return kTrouble;
+}
+
+}  // namespace tarnwell

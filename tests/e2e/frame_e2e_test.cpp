@@ -1,0 +1,290 @@
+// The program in a real (pseudo-)terminal: what a user sees of the title
+// screen, the entry editor, the exit screen, Ctrl+C, signals and resizing.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e/pty_screen.h"
+#include "platform/temp_tree.h"
+
+namespace tarnwell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kTitle = "Tarnwell V2.13B, Corvina search program";
+constexpr const char* kQuitHint = "Hit <Enter> with no Filename to quit";
+constexpr int kTitleColumn = 20;     // 39 characters, centred
+constexpr int kQuitHintColumn = 22;  // 36 characters, centred
+constexpr int kThanksColumn = 30;    // "Thank you for using": 19 characters
+constexpr int kEntryRow = 12;
+constexpr int kEntryColumn = 20;
+// libvterm's numbering (ANSI order) of the bright yellow on blue the program writes in.
+constexpr int kBrightYellow = 11;
+constexpr int kBlue = 4;
+
+class FrameTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PtyScreen> Start(int rows = 25, int columns = 80, std::vector<std::string> env = {},
+                                   std::string termType = "xterm-256color") {
+    PtyScreen::Options options;
+    options.binary = TARNWELL_BINARY;
+    options.workDir = tree_.root();
+    options.term = std::move(termType);
+    options.rows = rows;
+    options.columns = columns;
+    options.env = std::move(env);
+    return std::make_unique<PtyScreen>(std::move(options));
+  }
+
+  // Started and waiting in the list-file entry.
+  std::unique_ptr<PtyScreen> StartAtEntry() {
+    auto term = Start();
+    EXPECT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
+    EXPECT_TRUE(term->WaitFor([&] { return term->Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
+        << term->Dump();
+    return term;
+  }
+
+  testing::TempTree tree_;
+};
+
+TEST_F(FrameTest, TitleScreenShowsTitleHintAndWaitsInTheEntry) {
+  auto term = Start();
+  ASSERT_TRUE(term->WaitForText(2, kTitleColumn, kTitle)) << term->Dump();
+  ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
+  ASSERT_TRUE(term->WaitFor([&] { return term->Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
+      << term->Dump();
+  EXPECT_EQ(term->Text(2, kTitleColumn - 1, 1), " ");
+  EXPECT_EQ(term->Foreground(2, kTitleColumn), kBrightYellow);
+  EXPECT_EQ(term->Background(2, kTitleColumn), kBlue);
+  // Blanks of the cleared screen carry the colours too.
+  EXPECT_EQ(term->Background(13, 1), kBlue);
+  EXPECT_EQ(term->Background(24, 80), kBlue);
+}
+
+TEST_F(FrameTest, EmptyEntryEndsWithTheExitScreenLeftReadable) {
+  // 26 rows: the prompt's fresh line fits below the 25, nothing scrolls.
+  auto term = Start(26, 80);
+  ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
+  term->Type(keys::kEnter);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value()) << term->Dump();
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(term->Text(2, kThanksColumn, 19), "Thank you for using") << term->Dump();
+  EXPECT_EQ(term->Text(4, kTitleColumn, 39), kTitle) << term->Dump();
+  EXPECT_EQ(term->Text(25, kQuitHintColumn, 36), kQuitHint) << term->Dump();
+  EXPECT_TRUE(term->Row(12).find_first_not_of(' ') == std::string::npos) << term->Dump();
+  EXPECT_EQ(term->Background(12, 1), kBlue);
+  EXPECT_EQ(term->Cursor(), std::make_pair(26, 1));
+}
+
+TEST_F(FrameTest, OnAnExactlyFittingTerminalTheEndScrollsOneRowForThePrompt) {
+  auto term = StartAtEntry();
+  term->Type(keys::kEnter);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value() && WIFEXITED(*status)) << term->Dump();
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(term->Text(1, kThanksColumn, 19), "Thank you for using") << term->Dump();
+  EXPECT_EQ(term->Text(3, kTitleColumn, 39), kTitle) << term->Dump();
+  EXPECT_EQ(term->Text(24, kQuitHintColumn, 36), kQuitHint) << term->Dump();
+  EXPECT_EQ(term->Cursor(), std::make_pair(25, 1));
+  EXPECT_TRUE(term->Row(25).find_first_not_of(' ') == std::string::npos) << term->Dump();
+}
+
+struct EditCase {
+  const char* name;
+  std::vector<std::string_view> keys;
+  std::string shown;  // row 12 from column 20
+};
+
+class EntryKeysTest : public FrameTest, public ::testing::WithParamInterface<EditCase> {};
+
+TEST_P(EntryKeysTest, EditsAsTyped) {
+  const EditCase& c = GetParam();
+  auto term = StartAtEntry();
+  for (const std::string_view key : c.keys) term->Type(key);
+  // The trailing blank shows that nothing of a longer earlier state is left.
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, c.shown + " ")) << term->Dump();
+}
+
+// Typed characters are folded to upper case only when the entry is done, so
+// the echo shows them as typed.
+INSTANTIATE_TEST_SUITE_P(
+    LineEditor, EntryKeysTest,
+    ::testing::Values(
+        EditCase{"HomeThenOverwrite", {"ABC", keys::kHome, "X"}, "XBC"},
+        EditCase{"InsertMode", {"ABC", keys::kHome, keys::kInsert, "X"}, "XABC"},
+        EditCase{"EscapeClearsTheLine", {"ABC", keys::kEscape, "D"}, "D"},
+        EditCase{"RightOnEmptyAddsABlank", {keys::kRight, "X"}, " X"},
+        EditCase{"CtrlLeftToThePreviousWord", {"ABC DEF", keys::kCtrlLeft, "X"}, "ABC XEF"},
+        EditCase{"CtrlRightToTheNextWord", {"ABC DEF", keys::kHome, keys::kCtrlRight, "X"}, "ABC XEF"},
+        EditCase{"CtrlEndCutsTheRest", {"ABCDEF", keys::kHome, keys::kRight, keys::kCtrlEnd}, "A"},
+        EditCase{"BackspaceAsDel", {"ABCD", keys::kBackspace, "X"}, "ABCX"},
+        EditCase{"BackspaceAsCtrlH", {"ABCD", "\x08", "X"}, "ABCX"},
+        EditCase{"DeleteUnderTheCursor", {"ABC", keys::kLeft, keys::kLeft, keys::kDelete}, "AC"},
+        EditCase{"EndAfterHome", {"ABC", keys::kHome, keys::kEnd, "D"}, "ABCD"},
+        // Sequences other terminals send for the same keys.
+        EditCase{"HomeAsTmuxSends", {"ABC", "\x1b[1~", "X"}, "XBC"},
+        EditCase{"EndAsRxvtSends", {"ABC", keys::kHome, "\x1b[8~", "D"}, "ABCD"},
+        EditCase{"CursorKeysInApplicationMode", {"ABC", "\x1bOD", "\x1bOD", "X"}, "AXC"},
+        EditCase{"CtrlLeftAsRxvtSends", {"ABC DEF", "\x1bOd", "X"}, "ABC XEF"},
+        // UTF-8 input becomes the code page's character and shows as its glyph.
+        EditCase{"AccentedLetter", {"CAF\xC3\xA9"}, "CAF\xC3\xA9"},
+        EditCase{"BoxDrawing", {"\xE2\x95\x94\xE2\x95\x90"}, "\xE2\x95\x94\xE2\x95\x90"}),
+    [](const ::testing::TestParamInfo<EditCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(FrameTest, KeysWithoutARoleBeepAndLeaveNoTrace) {
+  auto term = StartAtEntry();
+  const int before = term->bells();
+  // Up has no role; a sequence no terminfo names (a CSI-u Ctrl+A) must not
+  // arrive as its characters; a character outside the code page is refused.
+  term->Type("AB");
+  term->Type(keys::kUp);
+  term->Type("\x1b[97;5u");
+  term->Type("\xE2\x82\xAC");  // euro sign
+  term->Type("C");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABC ")) << term->Dump();
+  EXPECT_TRUE(term->WaitFor([&] { return term->bells() - before == 3; })) << term->bells() - before;
+}
+
+TEST_F(FrameTest, FunctionKeysAreIgnoredWithoutABeep) {
+  auto term = StartAtEntry();
+  const int before = term->bells();
+  term->Type("A");
+  term->Type(keys::kF1);
+  term->Type("\x1b[15~");  // F5
+  term->Type("B");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB ")) << term->Dump();
+  term->Settle();
+  EXPECT_EQ(term->bells(), before);
+}
+
+TEST_F(FrameTest, EscapeActsAtOnce) {
+  auto term = StartAtEntry();
+  term->Type("ABC");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABC")) << term->Dump();
+  const auto typed = PtyScreen::Clock::now();
+  term->Type(keys::kEscape);
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "   ")) << term->Dump();
+  EXPECT_LT(PtyScreen::Clock::now() - typed, 300ms);
+}
+
+TEST_F(FrameTest, CtrlCInTheEntryPrintsBreakAndEnds) {
+  auto term = StartAtEntry();
+  term->Type("AB");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB")) << term->Dump();
+  term->Type(keys::kCtrlC);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value()) << term->Dump();
+  ASSERT_TRUE(WIFEXITED(*status));
+  // The screen scrolled one row for the prompt (25-row terminal); no exit screen.
+  EXPECT_EQ(term->Text(kEntryRow - 1, kEntryColumn, 9), "AB*Break*") << term->Dump();
+  EXPECT_EQ(term->Dump().find("Thank you for using"), std::string::npos) << term->Dump();
+}
+
+TEST_F(FrameTest, InterruptSignalInTheEntryActsAsCtrlBreak) {
+  auto term = StartAtEntry();
+  term->Signal(SIGINT);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value()) << term->Dump();
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_NE(term->Row(kEntryRow - 1).find("*Break*"), std::string::npos) << term->Dump();
+}
+
+TEST_F(FrameTest, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    auto term = StartAtEntry();
+    term->Type("AB");
+    ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB")) << term->Dump();
+    EXPECT_FALSE(term->LineMode());
+    term->Signal(sig);
+    const auto status = term->WaitExit();
+    ASSERT_TRUE(status.has_value()) << term->Dump();
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "signal " << sig;
+    EXPECT_EQ(WTERMSIG(*status), sig);
+    // Restored: the last screen is still there, the cursor on a fresh line.
+    EXPECT_EQ(term->Text(kEntryRow - 1, kEntryColumn, 2), "AB") << term->Dump();
+    EXPECT_EQ(term->Cursor(), std::make_pair(25, 1)) << term->Dump();
+    EXPECT_TRUE(term->LineMode());
+  }
+}
+
+TEST_F(FrameTest, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  auto term = StartAtEntry();
+  term->Type("AB");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB")) << term->Dump();
+  term->Resize(20, 60);
+  ASSERT_TRUE(term->WaitFor([&] {
+    const std::string shown = term->Row(1) + term->Row(2);
+    return shown.find("needs a terminal of at least 80 columns by 25 rows") != std::string::npos;
+  })) << term->Dump();
+  term->Resize(25, 80);
+  ASSERT_TRUE(term->WaitForText(2, kTitleColumn, kTitle)) << term->Dump();
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB")) << term->Dump();
+  EXPECT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
+  // Typing goes on where it was.
+  term->Type("C");
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABC")) << term->Dump();
+}
+
+// Other terminal types describe fewer keys or none of the Ctrl forms, and
+// switch screens differently; the keys must still work and the last screen
+// must still stay.
+class TerminalTypeTest : public FrameTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TerminalTypeTest, EditingKeysWorkAndTheExitScreenStays) {
+  auto started = Start(25, 80, {}, GetParam());
+  PtyScreen& term = *started;
+  ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
+  ASSERT_TRUE(term.WaitFor([&] { return term.Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
+      << term.Dump();
+  for (const std::string_view key : {std::string_view("ABC DEF"), keys::kCtrlLeft, std::string_view("X"),
+                                     keys::kHome, std::string_view("Y"), keys::kEnd, keys::kLeft,
+                                     keys::kDelete}) {
+    term.Type(key);
+  }
+  ASSERT_TRUE(term.WaitForText(kEntryRow, kEntryColumn, "YBC XE ")) << term.Dump();
+  term.Type(keys::kEscape);
+  ASSERT_TRUE(term.WaitForText(kEntryRow, kEntryColumn, "       ")) << term.Dump();
+  term.Type(keys::kEnter);
+  const auto status = term.WaitExit();
+  ASSERT_TRUE(status.has_value() && WIFEXITED(*status)) << term.Dump();
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(term.Text(1, kThanksColumn, 19), "Thank you for using") << term.Dump();
+  EXPECT_EQ(term.Text(24, kQuitHintColumn, 36), kQuitHint) << term.Dump();
+  EXPECT_EQ(term.Cursor(), std::make_pair(25, 1)) << term.Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TerminalTypeTest,
+                         ::testing::Values("xterm", "screen", "tmux-256color", "linux", "rxvt", "vt220"),
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                           std::string name = tested.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
+
+TEST_F(FrameTest, EightColourTerminalShowsBrightAsBold) {
+  auto started = Start(25, 80, {}, "linux");
+  PtyScreen& term = *started;
+  ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
+  EXPECT_EQ(term.Foreground(2, kTitleColumn), 3);  // yellow
+  EXPECT_TRUE(term.Bold(2, kTitleColumn));
+  EXPECT_EQ(term.Background(2, kTitleColumn), kBlue);
+}
+
+TEST_F(FrameTest, PlainCLocaleStillShowsGlyphs) {
+  auto term = Start(25, 80, {"LC_ALL=", "LANG="});
+  ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
+  term->Type("\xC3\xA9");
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "\xC3\xA9")) << term->Dump();
+}
+
+}  // namespace
+}  // namespace tarnwell::e2e

@@ -1,0 +1,52 @@
+#include "platform/signal_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace tarnwell {
+namespace {
+
+volatile std::sig_atomic_t gOwnHandlerRan = 0;
+extern "C" void OwnHandler(int) { gOwnHandlerRan = 1; }
+
+TEST(SignalWatchTest, EndingSignalsAreNotedNotActedOn) {
+  SignalWatch watch;
+  EXPECT_EQ(watch.endRequest(), 0);
+  std::raise(SIGTERM);  // would end the test program without the watch
+  EXPECT_EQ(watch.endRequest(), SIGTERM);
+  std::raise(SIGHUP);
+  EXPECT_EQ(watch.endRequest(), SIGTERM);  // the first one stands
+  EXPECT_FALSE(watch.TakeInterrupt());
+}
+
+TEST(SignalWatchTest, InterruptIsTakenOnce) {
+  SignalWatch watch;
+  std::raise(SIGINT);
+  EXPECT_TRUE(watch.TakeInterrupt());
+  EXPECT_FALSE(watch.TakeInterrupt());
+  EXPECT_EQ(watch.endRequest(), 0);
+}
+
+TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
+  struct sigaction own {};
+  own.sa_handler = OwnHandler;
+  sigemptyset(&own.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGHUP, &own, &before);
+  {
+    SignalWatch watch;
+    std::raise(SIGHUP);
+    EXPECT_EQ(watch.endRequest(), SIGHUP);
+  }
+  EXPECT_EQ(gOwnHandlerRan, 0);
+  std::raise(SIGHUP);
+  EXPECT_EQ(gOwnHandlerRan, 1);
+  sigaction(SIGHUP, &before, nullptr);
+
+  SignalWatch next;
+  EXPECT_EQ(next.endRequest(), 0);
+}
+
+}  // namespace
+}  // namespace tarnwell

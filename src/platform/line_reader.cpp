@@ -17,10 +17,6 @@ namespace tarnwell {
 
 namespace {
 
-// Big enough that a scan of a list in the page cache spends its time judging
-// lines rather than in read(); grown only for a line longer than this.
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-
 [[noreturn]] void RaiseOutOfMemory(const std::string& name) {
   throw RunError(7, name + ": out of memory for a line");
 }
@@ -65,20 +61,22 @@ LineReader LineReader::Open(const std::string& path) {
   return LineReader(fd, path);
 }
 
-LineReader::LineReader(int fd, std::string name) : name_(std::move(name)), fd_(fd) {
+LineReader::LineReader(int fd, std::string name, std::size_t blockSize) : name_(std::move(name)), fd_(fd) {
+  blockSize_ = blockSize > 0 ? blockSize : 1;
+  capacity_ = blockSize_;
   try {
-    buffer_ = std::make_unique_for_overwrite<char[]>(kBlockSize);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   } catch (const std::bad_alloc&) {
     Close();
     RaiseOutOfMemory(name_);
   }
-  capacity_ = kBlockSize;
 }
 
 LineReader::LineReader(LineReader&& other) noexcept
     : name_(std::move(other.name_)),
       fd_(std::exchange(other.fd_, -1)),
       buffer_(std::move(other.buffer_)),
+      blockSize_(other.blockSize_),
       capacity_(std::exchange(other.capacity_, 0)),
       begin_(std::exchange(other.begin_, 0)),
       complete_(std::exchange(other.complete_, 0)),
@@ -91,6 +89,7 @@ LineReader& LineReader::operator=(LineReader&& other) noexcept {
     name_ = std::move(other.name_);
     fd_ = std::exchange(other.fd_, -1);
     buffer_ = std::move(other.buffer_);
+    blockSize_ = other.blockSize_;
     capacity_ = std::exchange(other.capacity_, 0);
     begin_ = std::exchange(other.begin_, 0);
     complete_ = std::exchange(other.complete_, 0);
@@ -127,6 +126,18 @@ void LineReader::ReadMore() {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
+  }
+  if (capacity_ > blockSize_ && end_ < blockSize_ / 2) {
+    // A long line has gone by: give its room back.
+    std::unique_ptr<char[]> smaller;
+    try {
+      smaller = std::make_unique_for_overwrite<char[]>(blockSize_);
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory(name_);
+    }
+    std::memcpy(smaller.get(), buffer_.get(), end_);
+    buffer_ = std::move(smaller);
+    capacity_ = blockSize_;
   }
   if (end_ == capacity_) {
     std::unique_ptr<char[]> bigger;

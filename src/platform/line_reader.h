@@ -11,11 +11,17 @@ namespace tarnwell {
 // bytes are dropped; the last line needs no line end. Lines of any length.
 class LineReader {
  public:
+  // Big enough that a scan of a list in the page cache spends its time judging
+  // lines rather than in read(); grown only for a line longer than this.
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+
   // Opens `path` for reading; throws RunError (53 missing file, 76 missing
   // directory, 75 refused, ...) when it cannot.
   static LineReader Open(const std::string& path);
   // Takes ownership of an open descriptor (standard input, a pipe, a file).
-  explicit LineReader(int fd, std::string name = {});
+  // `blockSize` is how much one read() asks for; tests make it tiny to put
+  // line ends on every block boundary.
+  explicit LineReader(int fd, std::string name = {}, std::size_t blockSize = kDefaultBlockSize);
   LineReader(LineReader&&) noexcept;
   LineReader& operator=(LineReader&&) noexcept;
   LineReader(const LineReader&) = delete;
@@ -47,6 +53,7 @@ class LineReader {
   std::string name_;
   int fd_ = -1;
   std::unique_ptr<char[]> buffer_;
+  std::size_t blockSize_ = kDefaultBlockSize;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;     // first unused byte
   std::size_t complete_ = 0;  // end of the whole lines known so far

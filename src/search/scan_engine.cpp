@@ -95,12 +95,12 @@ class Scanner {
 
   const char* Find(const char* p, const char* end) {
     // The first block of the list tells which of the needle's bytes are rare.
-    if (!finder_) finder_.emplace(needle_, std::string_view(p, std::min<std::size_t>(end - p, 256 << 10)));
+    if (!finder_) finder_.emplace(needle_, std::string_view(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 256 << 10)));
     return finder_->Find(p, end);
   }
 
-  // Judges the line at `p`, writes it where it belongs, and returns the start
-  // of the next line, or `p` itself when the scan ended without using it.
+  // Judges the line at `p`, writes it where it belongs, makes the keyboard
+  // check when one is due, and returns the start of the next line.
   const char* JudgeLine(const char* p, const char* end) {
     const char* stop = FindLineEnd(p, end);
     const char* next = stop == end ? end : stop + LineEndLength(stop, end);

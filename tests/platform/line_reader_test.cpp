@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -43,8 +46,8 @@ std::vector<std::string> ReadAll(LineReader& reader) {
   return lines;
 }
 
-std::vector<std::string> ReadFile(const std::string& path) {
-  LineReader reader = LineReader::Open(path);
+std::vector<std::string> ReadFile(const std::string& path, std::size_t blockSize = LineReader::kDefaultBlockSize) {
+  LineReader reader(::open(path.c_str(), O_RDONLY), path, blockSize);
   return ReadAll(reader);
 }
 
@@ -76,7 +79,11 @@ TEST(LineReaderTest, SplitsAtEveryKindOfLineEnd) {
   };
   TempDir dir;
   for (const SplitCase& c : cases) {
-    EXPECT_EQ(ReadFile(dir.Write("list", c.bytes)), c.lines) << c.what;
+    const std::string path = dir.Write("list", c.bytes);
+    // Tiny blocks put every line end, a CR LF pair included, on a block boundary.
+    for (std::size_t blockSize : {LineReader::kDefaultBlockSize, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+      EXPECT_EQ(ReadFile(path, blockSize), c.lines) << c.what << ", blocks of " << blockSize;
+    }
   }
 }
 
@@ -97,8 +104,13 @@ TEST(LineReaderTest, LinesLongerThanTheBuffer) {
   std::string nulled = huge;
   nulled.insert(nulled.begin() + 3000000, '\0');
   TempDir dir;
-  EXPECT_EQ(ReadFile(dir.Write("long", "a\r\n" + huge + "\r\nb\r\n" + huge)), (Lines{"a", huge, "b", huge}));
-  EXPECT_EQ(ReadFile(dir.Write("nul", nulled + "\n")), (Lines{huge}));
+  const std::string mixed = dir.Write("long", "a\r\n" + huge + "\r\nb\r\n" + huge + "\rc");
+  const std::string withNul = dir.Write("nul", nulled + "\n");
+  // The buffer grows for the long line and shrinks again after it.
+  for (std::size_t blockSize : {LineReader::kDefaultBlockSize, std::size_t{4096}}) {
+    EXPECT_EQ(ReadFile(mixed, blockSize), (Lines{"a", huge, "b", huge, "c"})) << blockSize;
+    EXPECT_EQ(ReadFile(withNul, blockSize), (Lines{huge})) << blockSize;
+  }
 }
 
 TEST(LineReaderTest, ReadsFromAPipeInSmallPieces) {
@@ -158,6 +170,60 @@ TEST(LineReaderTest, ReadingADirectoryIsAnError) {
   } catch (const RunError& e) {
     EXPECT_EQ(e.number(), 75);  // EISDIR
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TARNWELL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNWELL_UNDER_ASAN 1
+#endif
+#endif
+
+TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
+#if defined(TARNWELL_UNDER_ASAN)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // In a child process with its address space capped a little above what it
+  // uses, an endless line from a pipe must end in error 7, not in a crash.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      std::fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
+    int fds[2];
+    if (pages == 0 || ::pipe(fds) != 0) _exit(90);
+    const pid_t writer = fork();
+    if (writer == 0) {
+      ::close(fds[0]);
+      const std::string chunk(65536, 'x');
+      while (::write(fds[1], chunk.data(), chunk.size()) > 0) {
+      }
+      _exit(0);
+    }
+    ::close(fds[1]);
+    const rlimit limit{cap, cap};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(91);
+    try {
+      LineReader reader(fds[0], "endless");
+      std::string_view line;
+      reader.Next(line);
+    } catch (const RunError& e) {
+      _exit(e.number());
+    } catch (...) {
+      _exit(92);
+    }
+    _exit(93);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+#endif
 }
 
 }  // namespace

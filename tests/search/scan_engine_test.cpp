@@ -1,5 +1,6 @@
 #include "search/scan_engine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -66,8 +67,9 @@ class ScanEngineTest : public ::testing::Test {
 
   Outcome Scan(const std::string& listPath, SearchKind kind, std::string_view key, RecordingListener& listener,
                ScanOptions options = {}, LineWriter::LineEnd remainingEnd = LineWriter::LineEnd::CrLf,
-               bool withResults = true, bool withRemaining = true) {
-    LineReader list = LineReader::Open(listPath);
+               bool withResults = true, bool withRemaining = true,
+               std::size_t blockSize = LineReader::kDefaultBlockSize) {
+    LineReader list(::open(listPath.c_str(), O_RDONLY), listPath, blockSize);
     LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
     LineWriter remaining = LineWriter::Open(dir_ + "/REST.TXT", LineWriter::Mode::Replace, remainingEnd);
     Outcome outcome;
@@ -263,23 +265,27 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
 
   std::mt19937 random(20240611);
   const std::size_t pollChoices[] = {1, 7, 100, 4096, std::size_t{64} << 10};
+  const std::size_t blockChoices[] = {1, 5, 64, 1000, LineReader::kDefaultBlockSize};
   for (int round = 0; round < 6; ++round) {
     const std::string list = ListFile(RandomList(random, 400, round == 5));
     for (const Search& search : searches) {
       const std::size_t pollBytes = pollChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+      // Small read blocks put the lines of the bulk view on every kind of boundary.
+      const std::size_t blockSize = blockChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
       const bool lf = round % 3 == 2;
       const LineWriter::LineEnd end = lf ? LineWriter::LineEnd::Lf : LineWriter::LineEnd::CrLf;
       const std::string what = "round " + std::to_string(round) + " kind " +
                                std::string(SearchKindText(search.kind)) + " key [" + search.key + "] poll " +
-                               std::to_string(pollBytes);
+                               std::to_string(pollBytes) + " block " + std::to_string(blockSize);
       for (bool fast : {true, false}) {
         // A scan that is never stopped, then one stopped at a check somewhere inside.
         RecordingListener free;
-        const Outcome whole = Scan(list, search.kind, search.key, free, {pollBytes, fast}, end);
+        const Outcome whole = Scan(list, search.kind, search.key, free, {pollBytes, fast}, end, true, true, blockSize);
         ExpectSame(whole, Reference(list, search.kind, search.key, 0, lf ? "\n" : "\r\n"), what);
         if (free.checks == 0) continue;
         RecordingListener stopping(std::uniform_int_distribution<long>(1, free.checks)(random));
-        const Outcome part = Scan(list, search.kind, search.key, stopping, {pollBytes, fast}, end);
+        const Outcome part =
+            Scan(list, search.kind, search.key, stopping, {pollBytes, fast}, end, true, true, blockSize);
         ASSERT_TRUE(part.summary.stopped) << what;
         ExpectSame(part, Reference(list, search.kind, search.key, part.summary.linesRead, lf ? "\n" : "\r\n"),
                    what + " stopped");

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Times the list scan beside grep and cat on one synthetic list in the page cache.
+#
+#   bench/run.sh                 # 50 MB list
+#   BENCH_MB=500 bench/run.sh    # 500 MB list
+#
+# Settings (environment): BENCH_MB (list size, default 50), BENCH_RUNS (best of,
+# default 3), BENCH_SEED (default 1), BENCH_DATA (work directory, default
+# bench/data beside this script), BENCH_RSS=0 to skip the 1 MB / 1 GB memory
+# comparison, BUILD (build directory holding the bench programs, default build),
+# or MAKE_LIST and SCAN_BENCH naming the programs directly.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${BUILD:-$here/../build}
+make_list=${MAKE_LIST:-$build/bench/tarnwell-make-list}
+scan_bench=${SCAN_BENCH:-$build/bench/tarnwell-scan-bench}
+mb=${BENCH_MB:-50}
+runs=${BENCH_RUNS:-3}
+seed=${BENCH_SEED:-1}
+data=${BENCH_DATA:-$here/data}
+mkdir -p "$data"
+list=$data/list-${mb}mb-${seed}.txt
+
+for tool in "$make_list" "$scan_bench"; do
+  [[ -x $tool ]] || { echo "missing $tool: build the bench targets first" >&2; exit 1; }
+done
+
+[[ -f $list ]] || "$make_list" "$list" "$mb" "$seed"
+bytes=$(stat -c %s "$list")
+cat "$list" >/dev/null  # into the page cache
+
+now() { date +%s%N; }
+mbps() { awk -v b="$bytes" -v ns="$1" 'BEGIN { printf "%.0f", b / 1e6 / (ns / 1e9) }'; }
+
+# Best time in nanoseconds of running "$@" $runs times. Every run writes new
+# files: replacing a big file that is still being written back costs the
+# file system far more than the copy itself, and would drown the figures.
+best_ns() {
+  local best=0 start end
+  for ((i = 0; i < runs; i++)); do
+    rm -f "$data"/*.out
+    start=$(now)
+    "$@"
+    end=$(now)
+    ((best == 0 || end - start < best)) && best=$((end - start))
+  done
+  echo "$best"
+}
+
+grep_to_file() { LC_ALL=C grep -F -e "$1" "$list" >"$data/grep.out" || true; }
+grep_v_to_file() { LC_ALL=C grep -v -F -e "$1" "$list" >"$data/grep-v.out" || true; }
+cat_to_file() { cat "$list" >"$data/cat.out"; }
+engine() { "$scan_bench" "$list" "$1" "$2" "$data/engine.out" "${@:3}" >/dev/null; }
+
+# name | menu letter | typed key | internal key (the text grep looks for)
+searches=(
+  "state|S|ZZ| ZZ "
+  "zip-wildcard|Z|995*| 995"
+  "city|C|TESTVILLE|TESTVILLE"
+  "h-route|H|ZZ|.ZZ."
+  "route-prefix|R|QX1*|QX1"
+)
+
+lines=$(awk 'END { print NR }' "$list")
+echo "list: $list, $((bytes / 1000000)) MB, $lines lines; best of $runs; nproc $(nproc)"
+cat_ns=$(best_ns cat_to_file)
+echo "cat > file: $(mbps "$cat_ns") MB/s"
+echo
+printf "%-13s %8s | %10s %10s %6s | %10s %10s %6s %8s\n" search hits engine "grep -F" ratio \
+  "engine+rem" "grep -v -F" ratio "vs cat"
+for entry in "${searches[@]}"; do
+  IFS='|' read -r name letter typed key <<<"$entry"
+  e_ns=$(best_ns engine "$letter" "$typed")
+  hits=$(awk 'END { print NR }' "$data/engine.out")
+  g_ns=$(best_ns grep_to_file "$key")
+  r_ns=$(best_ns engine "$letter" "$typed" "$data/engine-rest.out")
+  v_ns=$(best_ns grep_v_to_file "$key")
+  e=$(mbps "$e_ns"); g=$(mbps "$g_ns"); r=$(mbps "$r_ns"); v=$(mbps "$v_ns"); c=$(mbps "$cat_ns")
+  printf "%-13s %8s | %10s %10s %6s | %10s %10s %6s %8s\n" "$name" "$hits" "$e" "$g" \
+    "$(awk -v a="$e" -v b="$g" 'BEGIN { printf "%.2f", a / b }')" "$r" "$v" \
+    "$(awk -v a="$r" -v b="$v" 'BEGIN { printf "%.2f", a / b }')" \
+    "$(awk -v a="$r" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
+done
+echo "(MB/s; ratio = engine / grep; vs cat = engine with remaining file / cat > file)"
+
+if [[ ${BENCH_RSS:-1} != 0 ]]; then
+  echo
+  small=$data/list-1mb-$seed.txt
+  large=$data/list-1000mb-$seed.txt
+  [[ -f $small ]] || "$make_list" "$small" 1 "$seed"
+  [[ -f $large ]] || "$make_list" "$large" 1000 "$seed"
+  for file in "$small" "$large"; do
+    rss=$("$scan_bench" "$file" S ZZ "$data/engine.out" "$data/engine-rest.out" | sed 's/.*peak_rss_kb //')
+    echo "peak RSS, state search with remaining file, $(($(stat -c %s "$file") / 1000000)) MB list: $rss kB"
+  done
+fi
+rm -f "$data"/*.out

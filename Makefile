@@ -33,7 +33,7 @@ sanitize: deps
 bench:
 	@scripts/install-deps.sh --bench
 	$(MAKE) build
-	bench/run.sh $(BUILD)
+	BUILD=$(BUILD) bench/run.sh
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

@@ -15,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${BUILD:-$here/../build}
 make_list=${MAKE_LIST:-$build/bench/tarnwell-make-list}
 scan_bench=${SCAN_BENCH:-$build/bench/tarnwell-scan-bench}
+find_bin=${FIND_BIN:-$build/tarnwell-find}
 mb=${BENCH_MB:-50}
 runs=${BENCH_RUNS:-3}
 seed=${BENCH_SEED:-1}
@@ -83,6 +84,38 @@ for entry in "${searches[@]}"; do
     "$(awk -v a="$r" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
 done
 echo "(MB/s; ratio = engine / grep; vs cat = engine with remaining file / cat > file)"
+
+# The batch command as a script would run it, beside grep and ripgrep with the
+# same key, results to a file.
+if [[ -x $find_bin ]]; then
+  rg_bin=$(command -v rg || true)
+  find_to_file() { "$find_bin" "-$1" "$2" "$list" --output "$data/find.out" || true; }
+  rg_to_file() { LC_ALL=C "$rg_bin" --no-mmap -F -e "$1" "$list" >"$data/rg.out" || true; }
+  echo
+  printf "%-13s | %13s %10s %10s | %8s %8s\n" search tarnwell-find "grep -F" "rg -F" "/grep" "/rg"
+  for entry in "${searches[@]}"; do
+    IFS='|' read -r name letter typed key <<<"$entry"
+    f=$(mbps "$(best_ns find_to_file "$letter" "$typed")")
+    g=$(mbps "$(best_ns grep_to_file "$key")")
+    if [[ -n $rg_bin ]]; then
+      r=$(mbps "$(best_ns rg_to_file "$key")")
+      rr=$(awk -v a="$f" -v b="$r" 'BEGIN { printf "%.2f", a / b }')
+    else
+      r="-"; rr="-"
+    fi
+    printf "%-13s | %13s %10s %10s | %8s %8s\n" "$name" "$f" "$g" "$r" \
+      "$(awk -v a="$f" -v b="$g" 'BEGIN { printf "%.2f", a / b }')" "$rr"
+  done
+  echo "(MB/s; rg is absent unless ripgrep is installed: make bench installs it)"
+fi
+
+# The interactive program on a real terminal: 100,000 results through the
+# pseudo-terminal harness, beside cat of the same lines.
+terminal_tests=$build/tests/terminal_tests
+if [[ -x $terminal_tests ]] && [[ ${BENCH_PTY:-1} != 0 ]]; then
+  echo
+  TARNWELL_PTY_BENCH=1 "$terminal_tests" --gtest_filter='ResultsTiming*' 2>&1 | grep -E '^(program|cat|ratio)' || true
+fi
 
 if [[ ${BENCH_RSS:-1} != 0 ]]; then
   echo

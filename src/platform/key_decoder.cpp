@@ -89,15 +89,22 @@ Parameters ParseParameters(std::string_view body) {
   return p;
 }
 
-KeyEvent DecodeCsi(std::string_view body, char final) {
-  const Parameters p = ParseParameters(body);
-  if (!p.valid) return Named(NamedKey::Other);
+// The finals that CSI and SS3 sequences share: cursor keys with their
+// modifier ("1 ; m X", or the older "m X" with the modifier alone) and the
+// function keys.
+std::optional<KeyEvent> CursorOrFunctionKey(const Parameters& p, char final) {
   if (const NamedKey cursor = CursorKey(final); cursor != NamedKey::None) {
-    // "ESC [ 1 ; m X", or the older "ESC [ m X" with the modifier alone.
     const int modifier = p.count >= 2 ? p.value[1] : (p.count == 1 ? p.value[0] : 1);
     return Named(Modified(cursor, modifier));
   }
   if (IsFunctionFinal(final)) return Named(NamedKey::Function);
+  return std::nullopt;
+}
+
+KeyEvent DecodeCsi(std::string_view body, char final) {
+  const Parameters p = ParseParameters(body);
+  if (!p.valid) return Named(NamedKey::Other);
+  if (const auto key = CursorOrFunctionKey(p, final)) return *key;
   switch (final) {
     case 'a': return Named(NamedKey::Up);  // rxvt Shift+arrows
     case 'b': return Named(NamedKey::Down);
@@ -133,11 +140,7 @@ std::optional<KeyEvent> KeypadKey(char final) {
 KeyEvent DecodeSs3(std::string_view body, char final) {
   const Parameters p = ParseParameters(body);
   if (!p.valid) return Named(NamedKey::Other);
-  if (const NamedKey cursor = CursorKey(final); cursor != NamedKey::None) {
-    const int modifier = p.count >= 2 ? p.value[1] : (p.count == 1 ? p.value[0] : 1);
-    return Named(Modified(cursor, modifier));
-  }
-  if (IsFunctionFinal(final)) return Named(NamedKey::Function);
+  if (const auto key = CursorOrFunctionKey(p, final)) return *key;
   switch (final) {
     case 'c': return Named(NamedKey::CtrlRight);  // rxvt Ctrl+arrows
     case 'd': return Named(NamedKey::CtrlLeft);

@@ -13,7 +13,7 @@ constexpr int kEntryRow = 20;
 Step AskOverwriteRemaining(Console& console, const SharedState& state) {
   console.CenterLine(state.remainingFileName + " already exists <O>verwrite <N>ew name Q>uit ?",
                      25);
-  const char answer = ReadAnswer(console);
+  const std::uint8_t answer = console.ReadAnswer();
   console.ClearRow(25, 79);
   switch (answer) {
     case 'Q': return Step::ExitProgram;
@@ -31,7 +31,7 @@ Step AskRemainingFile(Program& program) {
   for (;;) {
     console.CenterLine("Do you want to produce a file of the remaining data records not used", 18);
     console.CenterLine("<Y>es <N>o <Q>uit", 25);
-    switch (ReadAnswer(console)) {
+    switch (console.ReadAnswer()) {
       case 'N':
         program.state.remainingFileName.clear();
         return Step::ConfirmFiles;

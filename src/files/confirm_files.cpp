@@ -9,7 +9,7 @@ Step ConfirmFiles(Program& program) {
   // The cursor waits at the start of the output name.
   console.MoveCursor(15, 20);
   for (;;) {
-    switch (ReadAnswer(console)) {
+    switch (console.ReadAnswer()) {
       case 'Q': return Step::ExitProgram;
       case 'N': return Step::SelectInputFile;
       case 'Y':

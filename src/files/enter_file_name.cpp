@@ -22,17 +22,12 @@ std::string EnterFileName(Console& console, int row, const HistoryList* list) {
   return name;
 }
 
-char ReadAnswer(Console& console) {
-  const char key = static_cast<char>(console.ReadKey());
-  return FoldUpper(std::string_view(&key, 1)).front();
-}
-
 bool InvalidNameNoticeSaysQuit(Console& console, std::string_view name) {
   console.ErrorTone();
   std::string notice(name);
   notice += " is not a valid Path\\File.ext, hit <Enter> <Q>uit";
   console.CenterLine(notice, kNoticeRow);
-  return ReadAnswer(console) == 'Q';
+  return console.ReadAnswer() == 'Q';
 }
 
 bool ClashesWith(std::string_view name, const std::string& found, std::string_view other) {

@@ -14,9 +14,6 @@ namespace tarnwell {
 // name means is the caller's decision.
 std::string EnterFileName(Console& console, int row, const HistoryList* list);
 
-// One key without echo, folded to upper case; a key without a character gives 0.
-char ReadAnswer(Console& console);
-
 // The tone and "<name> is not a valid Path\File.ext, hit <Enter> <Q>uit" on
 // row 23, then one key. True when that key was Q. The row is left as it is:
 // each step clears it, or not, in its own way.

@@ -13,7 +13,7 @@ Step AskAgainOrQuit(Console& console, const std::string& name) {
   console.ErrorTone();
   console.CenterLine(name + " Does not exist, try <A>gain <Q>uit ?", 25);
   for (;;) {
-    switch (ReadAnswer(console)) {
+    switch (console.ReadAnswer()) {
       case 'A': return Step::SelectInputFile;
       case 'Q': return Step::ExitProgram;
       default: break;

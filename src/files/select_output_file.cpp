@@ -15,7 +15,7 @@ Step AskOverwriteOutput(Console& console, SharedState& state) {
   std::string question = state.outputFileName;
   question += " already exists <O>verwrite <A>ppend <N>ew name Q>uit ?";
   console.CenterLine(question, 25);
-  switch (ReadAnswer(console)) {
+  switch (console.ReadAnswer()) {
     case 'Q': return Step::ExitProgram;
     case 'A':
       state.appendAnswer = "Y";

@@ -46,6 +46,11 @@ std::uint8_t Console::ReadKey() {
   return key.ch;
 }
 
+std::uint8_t Console::ReadAnswer() {
+  const std::uint8_t key = ReadKey();
+  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+}
+
 std::string Console::PollKey() {
   ringPendingBells();
   const auto key = device_.TakeKey(screen_);

@@ -38,6 +38,8 @@ class Console {
   std::uint8_t ReadKey();
   // The waiting key as a one-character text, or empty text; never waits.
   std::string PollKey();
+  // The answer to a single-key question: ReadKey folded to upper case.
+  std::uint8_t ReadAnswer();
 
   void Beep();
   void ErrorTone();

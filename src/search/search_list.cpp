@@ -117,8 +117,7 @@ class ScanOutput : public ScanListener {
   bool ContinueAfterLine() override {
     while (!console_.PollKey().empty()) {
       console_.CenterLine(kPauseQuestion, 25);
-      const std::uint8_t answer = console_.ReadKey();
-      if (answer == 'Q' || answer == 'q') return false;
+      if (console_.ReadAnswer() == 'Q') return false;
       ShowSearching(" Hit <Space> to stop");
     }
     return true;

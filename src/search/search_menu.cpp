@@ -9,11 +9,6 @@ namespace {
 constexpr std::string_view kMenuLine =
     "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
 
-// One key without echo, folded as every answer is.
-std::uint8_t ReadAnswer(Console& console) {
-  const std::uint8_t key = console.ReadKey();
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
-}
 
 }  // namespace
 
@@ -26,7 +21,7 @@ Step SearchMenu(Program& program) {
   console.CenterLine(program.state.printerSwitch ? "<T>oggle Line Printer off" : "<T>oggle Line Printer on",
                      25);
   for (;;) {
-    const std::uint8_t key = ReadAnswer(console);
+    const std::uint8_t key = console.ReadAnswer();
     switch (key) {
       case 'Q':
         return Step::StartOver;
@@ -46,7 +41,7 @@ Step AskAnotherOrQuit(Program& program) {
   // The search's files were closed when it returned; nothing else is open.
   Console& console = program.console;
   console.CenterLine("<A>nother <Q>uit", 25);
-  return ReadAnswer(console) == 'A' ? Step::StartOver : Step::ExitProgram;
+  return console.ReadAnswer() == 'A' ? Step::StartOver : Step::ExitProgram;
 }
 
 }  // namespace tarnwell

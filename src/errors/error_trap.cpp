@@ -15,6 +15,8 @@ constexpr std::string_view kErrorLogName = "ERROR.LOG";
 constexpr int kOutOfMemory = 7;
 
 // The failure line on the cleared screen, row 12 from column 12.
+// It is put on the terminal at once: no key is awaited before the end, so
+// nothing else would show it while the log is written.
 void ShowFailure(Console& console, int number) {
   std::string line = "Execution Error # ";
   line += std::to_string(number);
@@ -23,6 +25,7 @@ void ShowFailure(Console& console, int number) {
   console.ClearScreen();
   console.MoveCursor(12, 12);
   console.PrintLine(line);
+  console.Show();
 }
 
 // Adds the entry for `number` to the log in the current directory. The files
@@ -50,7 +53,6 @@ bool ErrorTrap(Program& program, int number) {
     logFailure = kOutOfMemory;
   }
   ShowFailure(program.console, logFailure);
-  program.console.Show();
   return false;
 }
 

@@ -1,0 +1,216 @@
+// Searches through the menu of the whole program: every kind of search on
+// the sample list, into the output and remaining-records files, the route
+// heading, the pause and the stop of a long scan, and the new pass after it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_fixture.h"
+
+namespace tarnwell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct SearchCase {
+  const char* name;
+  const char* kindKey;  // the menu key, typed in lower case
+  const char* typedKey;
+  std::vector<int> results;    // sample lines, in the output file and on the screen
+  std::vector<int> remaining;  // sample lines in the remaining-records file
+  bool routeFound = false;
+};
+
+// Test names carry the case; gtest prints it in place of the bytes.
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
+
+class SearchTest : public ProgramTest {
+ protected:
+  void SetUp() override { Write("list.txt", AllSamples()); }
+};
+
+class WorkedExampleTest : public SearchTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(WorkedExampleTest, ResultsAndRemainingLines) {
+  const SearchCase& c = GetParam();
+  auto term = Start();
+  ChooseFiles(*term, "list.txt", "out.txt", "rest.txt");
+  Search(*term, c.kindKey, c.typedKey);
+
+  EXPECT_EQ(Read("OUT.TXT"), SampleText(c.results));
+  EXPECT_EQ(Read("REST.TXT"), SampleText(c.remaining));
+  EXPECT_EQ(Read("list.txt"), AllSamples());
+
+  // The results scrolled up from row 24, the last one now on row 23. An
+  // exact route stands below its heading and two empty rows.
+  const int count = static_cast<int>(c.results.size());
+  for (int i = 0; i < count; ++i) {
+    const int row = 24 - count + i;
+    EXPECT_EQ(term->Row(row), RowWith(SampleLines().at(static_cast<std::size_t>(c.results[i] - 1))))
+        << "row " << row << "\n" << term->Dump();
+  }
+  EXPECT_EQ(term->Row(24), BlankRow()) << term->Dump();
+  if (c.routeFound) {
+    EXPECT_EQ(term->Row(20), RowWith("The Route you requested is")) << term->Dump();
+    EXPECT_EQ(term->Row(21), BlankRow());
+    EXPECT_EQ(term->Row(22), BlankRow());
+  } else {
+    EXPECT_EQ(term->Dump().find("The Route you requested is"), std::string::npos) << term->Dump();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, WorkedExampleTest,
+    ::testing::Values(
+        SearchCase{"RouteFirstLine", "r", "QX1AB", {1}, {}, true},
+        SearchCase{"RouteEndsTheScan", "r", "QX1CD", {2}, {1}, true},
+        SearchCase{"RoutePrefix", "r", "QX1*", {1, 2}, {3, 4, 5}},
+        SearchCase{"RouteEveryLine", "r", "*", {1, 2, 3, 4, 5}, {}},
+        SearchCase{"HRoutePart", "h", "ZZ", {1, 3}, {2, 4, 5}},
+        SearchCase{"HRouteTwoParts", "h", "ZZ.CTRY", {1, 3}, {2, 4, 5}},
+        SearchCase{"HRouteGridPart", "h", "AB12", {2}, {1, 3, 4, 5}},
+        SearchCase{"GridExact", "g", "AB12", {2}, {1, 3, 4, 5}},
+        SearchCase{"GridWildcard", "g", "A*", {2, 3}, {1, 4, 5}},
+        SearchCase{"GridFindsAnyPart", "g", "ZZ", {1, 3}, {2, 4, 5}},
+        SearchCase{"City", "c", "TESTVILLE", {1, 2}, {3, 4, 5}},
+        SearchCase{"CityOfTwoWords", "c", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
+        SearchCase{"CityNotInTheMiddle", "c", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
+        SearchCase{"State", "s", "ZZ", {1, 3}, {2, 4, 5}},
+        SearchCase{"StateOfTwoLetters", "s", "ZZZ", {1, 3}, {2, 4, 5}},
+        SearchCase{"ZipExact", "z", "99501", {1}, {2, 3, 4, 5}},
+        SearchCase{"ZipWildcardStar", "z", "995*", {1, 2}, {3, 4, 5}},
+        SearchCase{"ZipWildcardHash", "z", "99#", {1, 2, 3}, {4, 5}},
+        SearchCase{"ZipLeadingStarIsACharacter", "z", "*99", {}, {1, 2, 3, 4, 5}}),
+    [](const ::testing::TestParamInfo<SearchCase>& tested) { return std::string(tested.param.name); });
+
+TEST_F(SearchTest, AnotherStartsOverAtTheTitleScreen) {
+  Write("infile.trn", "list.txt\r\n");
+  auto term = Start();
+  ChooseFiles(*term, "list.txt", "", "");
+  Search(*term, "c", "NORTHFIELD");
+  EXPECT_EQ(term->Row(23), RowWith(SampleLines()[2])) << term->Dump();
+
+  // Presets are read again for the new pass.
+  Write("infile.trn", "list.txt\r\nagain.txt\r\n");
+  term->Type("a");
+  AwaitFirstScreen(*term);
+  EXPECT_EQ(term->Row(4), CentredRow("Dedicated to the packet-radio operators who keep the routes open"));
+  EXPECT_EQ(term->Row(6), RowWith("[1] LIST.TXT  [2] AGAIN.TXT")) << term->Dump();
+  for (const int row : {12, 13, 23}) EXPECT_EQ(term->Row(row), BlankRow()) << "row " << row;
+
+  // The new pass searches again.
+  EnterListFile(*term, "1");
+  EnterNewOutputFile(*term, "");
+  ChooseRemainingFile(*term, "");
+  Confirm(*term);
+  Search(*term, "z", "99512");
+  EXPECT_EQ(term->Row(23), RowWith(SampleLines()[1])) << term->Dump();
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(EndedNormally(*term));
+  ExpectExitScreen(*term, CentredRow(kAnotherQuit));
+}
+
+TEST_F(SearchTest, QAtTheMenuStartsOverWithThePrinterOff) {
+  auto term = Start();
+  ChooseFiles(*term, "list.txt", "", "");
+  term->Type("t");
+  AwaitMenu(*term, kPrinterOnLabel);
+  term->Type("q");
+  AwaitFirstScreen(*term);
+  EnterListFile(*term, "list.txt");
+  EnterNewOutputFile(*term, "");
+  ChooseRemainingFile(*term, "");
+  Confirm(*term);  // shows the label of a printer that is off
+  // With the printer off the search reaches no printer (there is none here).
+  Search(*term, "s", "YY");
+  EXPECT_EQ(term->Row(23), RowWith(SampleLines()[1])) << term->Dump();
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  ExpectExitScreen(*term, CentredRow(kAnotherQuit));
+}
+
+// The output file is a pipe that the test reads, so the scan gets only as far
+// as the test lets it, however busy the machine.
+class LongScanTest : public SearchTest {
+ protected:
+  // Chooses the files and starts a state search for ZZ through the long list,
+  // with everything typed until `typedAfterEnter`.
+  void StartLongScan(std::string_view typedAfterEnter = "") {
+    Write("long.txt", list_.text);
+    term_ = Start();
+    ChooseFiles(*term_, "long.txt", "out.txt", "rest.txt");
+    output_.Open();
+    PickKind(*term_, "s");
+    TypeKey(*term_, "ZZ");
+    term_->Type(keys::kEnter);
+    term_->Type(typedAfterEnter);
+  }
+
+  // The scan is under way: a good part of its results has been written.
+  void AwaitMidScan() {
+    ASSERT_TRUE(WaitTaking(*term_, output_, [&] { return output_.bytes().size() >= kMidScan; }))
+        << term_->Dump();
+  }
+
+  static constexpr std::size_t kMidScan = std::size_t{1} << 20;
+  const LongList list_{200000};  // some 8 MB of results
+  HeldFile output_{Path("out.txt")};
+  std::unique_ptr<PtyScreen> term_;
+};
+
+TEST_F(LongScanTest, AKeyPausesTheScanAndQAtThePauseStopsIt) {
+  StartLongScan();
+  AwaitMidScan();
+  EXPECT_EQ(term_->Row(25), CentredRow("Searching for  ZZ  Hit space to stop")) << term_->Dump();
+
+  // Q while lines are scanned only pauses; Q at the pause stops.
+  term_->Type("q");
+  ASSERT_TRUE(WaitTaking(*term_, output_, [&] { return term_->Row(25) == CentredRow(kPauseQuestion); }))
+      << term_->Dump();
+  EXPECT_EQ(term_->Cursor().first, 25) << term_->Dump();
+  term_->Type("Q");
+  ASSERT_TRUE(WaitTaking(*term_, output_, [&] { return term_->Row(25) == CentredRow(kAnotherQuit); }))
+      << term_->Dump();
+
+  // The files are closed now: the last results on the screen are the last
+  // lines of the output file.
+  output_.Take();
+  const std::size_t stop = list_.ExpectWholeLinesUpToTheStop(output_.bytes(), Read("REST.TXT"));
+  EXPECT_GT(output_.bytes().size(), kMidScan);
+  EXPECT_LT(stop, list_.lines.size()) << "the scan was not stopped";
+  const std::vector<std::string> written = CrLfLinesOf(output_.bytes());
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(term_->Row(22), RowWith(written[written.size() - 2])) << term_->Dump();
+  EXPECT_EQ(term_->Row(23), RowWith(written.back())) << term_->Dump();
+  EXPECT_EQ(term_->Row(24), BlankRow()) << term_->Dump();
+
+  term_->Type("q");
+  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term_, output_), *term_));
+}
+
+TEST_F(LongScanTest, AnyOtherAnswerAtThePauseGoesOnToTheEnd) {
+  // Typed ahead of the scan, the space pauses it at its first check.
+  StartLongScan(" ");
+  ASSERT_TRUE(WaitTaking(*term_, output_, [&] { return term_->Row(25) == CentredRow(kPauseQuestion); }))
+      << term_->Dump();
+  term_->Type(keys::kEnter);
+  // Read slowly, the scan is still going when the status line comes back.
+  ASSERT_TRUE(WaitTaking(
+      *term_, output_, [&] { return term_->Row(25) == CentredRow("Searching for  ZZ  Hit <Space> to stop"); },
+      PtyScreen::kDefaultWait, 16 << 10))
+      << term_->Dump();
+  ASSERT_TRUE(WaitTaking(*term_, output_, [&] { return term_->Row(25) == CentredRow(kAnotherQuit); }, 10s))
+      << term_->Dump();
+  const std::vector<std::string> results = list_.Results();
+  EXPECT_EQ(term_->Row(22), RowWith(results[results.size() - 2])) << term_->Dump();
+  EXPECT_EQ(term_->Row(23), RowWith(results.back())) << term_->Dump();
+  term_->Type("q");
+  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term_, output_), *term_));
+
+  EXPECT_EQ(list_.ExpectWholeLinesUpToTheStop(output_.bytes(), Read("REST.TXT")), list_.lines.size());
+}
+
+}  // namespace
+}  // namespace tarnwell::e2e

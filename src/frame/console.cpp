@@ -61,11 +61,12 @@ std::string Console::PollKey() {
 
 // Shows the entry from its start cell, continuing on the next rows, blanks
 // over what a longer earlier state left, and puts the cursor on the edit point.
-void Console::drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
-                        std::size_t cursor) {
+int Console::drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
+                       std::size_t cursor) {
   screen_.MoveCursor(row, column);
   int cursorRow = row;
   int cursorColumn = column;
+  int lastRow = row;
   const std::size_t total = std::max(shownLength, line.size());
   for (std::size_t i = 0; i <= total; ++i) {
     if (screen_.cursorColumn() > Screen::kColumns) {
@@ -78,8 +79,10 @@ void Console::drawEntry(int row, int column, const std::string& line, std::size_
     }
     if (i == total) break;
     screen_.PutGlyph(i < line.size() ? static_cast<std::uint8_t>(line[i]) : ' ');
+    if (i < line.size()) lastRow = screen_.cursorRow();
   }
   screen_.MoveCursor(cursorRow, cursorColumn);
+  return lastRow;
 }
 
 std::string Console::ReadLine() {
@@ -101,7 +104,10 @@ std::string Console::ReadLine() {
       case LineEditor::Effect::Break:
         throw BreakRequest{};
       case LineEditor::Effect::Done: {
-        drawEntry(row, column, editor.line(), shown, editor.line().size());
+        // The line ends on the row of its last character, even when that
+        // character filled column 80.
+        const int lastRow = drawEntry(row, column, editor.line(), shown, editor.line().size());
+        screen_.MoveCursor(lastRow, 1);
         screen_.EndLine();
         return editor.line();
       }

@@ -49,8 +49,9 @@ class Console {
  private:
   void ringPendingBells();
   KeyEvent waitKey();
-  void drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
-                 std::size_t cursor);
+  // Returns the row of the entry's last character (its first row when empty).
+  int drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
+                std::size_t cursor);
 
   Screen screen_;
   TerminalDevice& device_;

@@ -308,10 +308,16 @@ std::optional<KeyEvent> NcursesTerminal::Session::translate(const Input& input, 
 
 // ESC alone is the Escape key. Followed at once by '[' or 'O' it starts a key
 // sequence that ncurses did not recognise; that is read whole and decoded,
-// so that its bytes never arrive as typed characters.
+// so that its bytes never arrive as typed characters. Followed at once by
+// another printable character it is Alt with that key, which has no
+// character: the line must not lose its text to an Escape.
 KeyEvent NcursesTerminal::Session::escapeKey() {
   const auto next = readInput(0);
   if (!next) return KeyEvent::Char(27);
+  if (!next->keyCode && next->value > 0x20 && next->value < 0x7F && next->value != '[' &&
+      next->value != 'O') {
+    return KeyEvent::Named(NamedKey::Other);
+  }
   if (next->keyCode || (next->value != '[' && next->value != 'O')) {
     unread(*next);
     return KeyEvent::Char(27);

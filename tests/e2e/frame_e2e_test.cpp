@@ -109,7 +109,11 @@ class EntryKeysTest : public FrameTest, public ::testing::WithParamInterface<Edi
 TEST_P(EntryKeysTest, EditsAsTyped) {
   const EditCase& c = GetParam();
   auto term = StartAtEntry();
-  for (const std::string_view key : c.keys) term->Type(key);
+  for (const std::string_view key : c.keys) {
+    term->Type(key);
+    // A person's Escape stands alone; ESC and a letter in one burst is Alt.
+    if (key == keys::kEscape) term->Settle();
+  }
   // The trailing blank shows that nothing of a longer earlier state is left.
   EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, c.shown + " ")) << term->Dump();
 }
@@ -152,6 +156,16 @@ TEST_F(FrameTest, KeysWithoutARoleBeepAndLeaveNoTrace) {
   term->Type("C");
   ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABC ")) << term->Dump();
   EXPECT_TRUE(term->WaitFor([&] { return term->bells() - before == 3; })) << term->bells() - before;
+}
+
+TEST_F(FrameTest, AltWithALetterBeepsAndKeepsTheLine) {
+  auto term = StartAtEntry();
+  const int before = term->bells();
+  term->Type("ABC");
+  term->Type("\x1bx");
+  term->Type("D");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABCD ")) << term->Dump();
+  EXPECT_TRUE(term->WaitFor([&] { return term->bells() - before == 1; })) << term->bells() - before;
 }
 
 TEST_F(FrameTest, FunctionKeysAreIgnoredWithoutABeep) {

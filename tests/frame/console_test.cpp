@@ -40,6 +40,16 @@ TEST(ReadLine, LongEntryContinuesOnTheNextRow) {
   EXPECT_EQ(console.screen().cursorRow(), 15);
 }
 
+TEST(ReadLine, EntryEndingInColumn80EndsOnTheNextRow) {
+  ScriptedTerminal keys;
+  keys.Type(std::string(61, 'q') + "\r");
+  Console console(keys);
+  console.MoveCursor(12, 20);
+  console.ReadLine();
+  EXPECT_EQ(console.screen().cursorRow(), 13);
+  EXPECT_EQ(console.screen().cursorColumn(), 1);
+}
+
 TEST(ReadLine, RefusalsRingTheBellAndBreakThrows) {
   ScriptedTerminal keys;
   keys.Press(KeyEvent::Named(NamedKey::Up)).Type("\x07\x03");

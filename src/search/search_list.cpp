@@ -80,8 +80,8 @@ std::string OpenListPath(const std::string& typedName) {
 // The screen, printer and keyboard side of one running scan.
 class ScanOutput : public ScanListener {
  public:
-  ScanOutput(Program& program, const PreparedSearch& search)
-      : program_(program), console_(program.console), key_(search.key) {
+  ScanOutput(Program& program, const PreparedSearch& search, LineWriter* output)
+      : program_(program), console_(program.console), key_(search.key), output_(output) {
     if (program.state.printerSwitch) printer_.emplace(program.settings.printerDevice);
   }
 
@@ -96,7 +96,12 @@ class ScanOutput : public ScanListener {
   // A result; the output file has it already.
   void Listed(std::string_view text) override {
     console_.PrintLine(text);
-    if (printer_) printer_->PrintLine(text);
+    if (printer_) {
+      // The output file comes first: a failure to write it must end the
+      // search before the line reaches the paper.
+      if (output_) output_->Flush();
+      printer_->PrintLine(text);
+    }
   }
 
   // The exact route, under its heading on the screen and on paper only.
@@ -131,6 +136,7 @@ class ScanOutput : public ScanListener {
   Program& program_;
   Console& console_;
   std::string_view key_;
+  LineWriter* output_;
   std::optional<LinePrinter> printer_;
 };
 
@@ -148,7 +154,7 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
     return;
   }
 
-  ScanOutput out(program, *search);
+  ScanOutput out(program, *search, files.output ? &*files.output : nullptr);
   out.ShowSearching(" Hit space to stop");
 
   state.lastFileOpened = state.inputFileName;

@@ -136,6 +136,14 @@ TEST_F(SearchTest, PrinterFailureComesAfterTheResultReachedFileAndScreen) {
   EXPECT_EQ(Row(23), Padded(kListLines[0]));
 }
 
+TEST_F(SearchTest, OutputFailureEndsTheSearchBeforeTheResultIsPrinted) {
+  tree.File("PRN.OUT", "");
+  program.state.printerSwitch = true;
+  program.state.outputFileName = "/dev/full";
+  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 61);
+  EXPECT_EQ(tree.Read("PRN.OUT"), "");
+}
+
 TEST_F(SearchTest, QAtThePauseAfterLineKLeavesLineKOutOfTheRemainingFile) {
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";

@@ -1,7 +1,5 @@
 #include "search/search_list.h"
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 
@@ -25,14 +23,6 @@ constexpr int kSharingConflict = 70;
 // of one blank means "no file".
 bool NamesAFile(const std::string& name) { return name > " "; }
 
-// Only regular files can lose content to a second writer; two names for one
-// device (/dev/null twice) are no conflict.
-std::optional<FileIdentity> RegularFileIdentity(const std::string& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
 // The output and remaining-records files of one search, opened in that order.
 // Both writers close when the search returns or a failure unwinds it; the
 // lines written so far stay in the files.
@@ -53,8 +43,10 @@ struct ResultFiles {
       // through another name for it. The output file is open, so it exists
       // even when this search created it.
       if (output) {
-        const auto outputId = RegularFileIdentity(outputPath);
-        const auto remainingId = RegularFileIdentity(remainingPath);
+        // Only regular files have an identity here: two names for one device
+        // (/dev/null twice) are no conflict.
+        const auto outputId = IdentityOf(outputPath);
+        const auto remainingId = IdentityOf(remainingPath);
         if (outputId && remainingId && *outputId == *remainingId) {
           throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
         }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/cpu_features.h"
+
 #if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -50,6 +52,22 @@ const char* FindLastLineEnd(const char* p, const char* end) {
     if (IsLineEnd(*end)) return end;
   }
   return nullptr;
+}
+
+std::size_t DropNuls(char* p, std::size_t n) {
+  char* out = static_cast<char*>(std::memchr(p, '\0', n));
+  if (out == nullptr) return n;
+  const char* in = out;
+  const char* end = p + n;
+  while (in < end) {
+    const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<std::size_t>(end - in)));
+    const char* stop = nul != nullptr ? nul : end;
+    const auto run = static_cast<std::size_t>(stop - in);
+    std::memmove(out, in, run);
+    out += run;
+    in = stop + (nul != nullptr ? 1 : 0);
+  }
+  return static_cast<std::size_t>(out - p);
 }
 
 bool NoCarriageReturn(const char* p, const char* end) {
@@ -151,27 +169,16 @@ LineEndTally TallyPlain(const char* p, const char* end) {
 
 }  // namespace line_ends_detail
 
-namespace {
-
-using namespace line_ends_detail;
-using TallyFunction = LineEndTally (*)(const char*, const char*);
-
-TallyFunction ChooseTally() {
+LineEndTally TallyLineEnds(const char* p, const char* end) {
+  using namespace line_ends_detail;
 #if defined(TARNWELL_HAVE_AVX2)
-  if (__builtin_cpu_supports("avx2")) return TallyAvx2;
+  if (UseAvx2()) return TallyAvx2(p, end);
 #endif
 #if defined(__SSE2__)
-  return TallySse2;
+  return TallySse2(p, end);
 #else
-  return TallyPlain;
+  return TallyPlain(p, end);
 #endif
-}
-
-}  // namespace
-
-LineEndTally TallyLineEnds(const char* p, const char* end) {
-  static const TallyFunction tally = ChooseTally();
-  return tally(p, end);
 }
 
 }  // namespace tarnwell

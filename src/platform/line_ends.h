@@ -35,6 +35,10 @@ LineEndTally TallyAvx2(const char* p, const char* end);
 #endif
 }  // namespace line_ends_detail
 
+// Takes the NUL bytes out of [p, p + n), moving the rest together, and
+// returns the new length. Readers of the list do this before anything else.
+std::size_t DropNuls(char* p, std::size_t n);
+
 // True when [p, end) holds no CR, so that every line in it ends with LF alone
 // (or, for the last one, with nothing).
 bool NoCarriageReturn(const char* p, const char* end);

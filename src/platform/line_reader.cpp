@@ -21,23 +21,6 @@ namespace {
   throw RunError(7, name + ": out of memory for a line");
 }
 
-// Takes the NUL bytes out of [p, p + n) and returns the new length.
-std::size_t DropNuls(char* p, std::size_t n) {
-  char* out = static_cast<char*>(std::memchr(p, '\0', n));
-  if (out == nullptr) return n;
-  const char* in = out;
-  const char* end = p + n;
-  while (in < end) {
-    const char* nul = static_cast<const char*>(std::memchr(in, '\0', static_cast<std::size_t>(end - in)));
-    const char* stop = nul != nullptr ? nul : end;
-    const auto run = static_cast<std::size_t>(stop - in);
-    std::memmove(out, in, run);
-    out += run;
-    in = stop + (nul != nullptr ? 1 : 0);
-  }
-  return static_cast<std::size_t>(out - p);
-}
-
 // ENOENT covers both a missing file and a missing directory on its path; the
 // two have different error numbers, so look at the directory part.
 int OpenErrno(const std::string& path, int err) {

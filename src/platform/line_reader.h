@@ -45,6 +45,12 @@ class LineReader {
   void Consume(std::size_t count) { begin_ += count; }
 
   const std::string& name() const { return name_; }
+  // For a reader that reads the same descriptor in its own way (BlockReader):
+  // the descriptor, which stays owned here, how much one read asks for, and
+  // whether anything has been read yet.
+  int descriptor() const { return fd_; }
+  std::size_t blockSize() const { return blockSize_; }
+  bool untouched() const { return end_ == 0 && !eof_; }
 
  private:
   void ReadMore();

@@ -1,12 +1,16 @@
 #include "platform/line_writer.h"
 
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "errors/run_error.h"
 
@@ -84,24 +88,58 @@ void LineWriter::Release() noexcept {
   used_ = 0;
 }
 
+void LineWriter::Fail(int err) {
+  failed_ = true;
+  used_ = 0;
+  RaiseFileError(FileOperation::Write, err, name_);
+}
+
 void LineWriter::WriteOut(const char* p, std::size_t n) {
   while (n > 0) {
     const ssize_t put = ::write(fd_, p, n);
     if (put < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      failed_ = true;
-      used_ = 0;
-      RaiseFileError(FileOperation::Write, err, name_);
+      Fail(errno);
     }
-    if (put == 0) {
-      // write() that takes nothing from a non-empty buffer: the medium is full.
-      failed_ = true;
-      used_ = 0;
-      RaiseFileError(FileOperation::Write, ENOSPC, name_);
-    }
+    // write() that takes nothing from a non-empty buffer: the medium is full.
+    if (put == 0) Fail(ENOSPC);
     p += put;
     n -= static_cast<std::size_t>(put);
+  }
+}
+
+void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
+  std::size_t total = 0;
+  for (std::string_view piece : pieces) total += piece.size();
+  if (used_ + total <= kBufferSize || total < kBufferSize / 2) {
+    for (std::string_view piece : pieces) WriteLines(piece);
+    return;
+  }
+  Flush();
+  std::vector<iovec> vectors;
+  vectors.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+  std::size_t next = 0;  // the first piece not yet in `vectors`
+  std::size_t skip = 0;  // bytes of vectors.front() already written
+  while (next < pieces.size() || !vectors.empty()) {
+    while (next < pieces.size() && vectors.size() < IOV_MAX) {
+      vectors.push_back({const_cast<char*>(pieces[next].data()), pieces[next].size()});
+      ++next;
+    }
+    vectors.front().iov_base = static_cast<char*>(vectors.front().iov_base) + skip;
+    vectors.front().iov_len -= skip;
+    skip = 0;
+    const ssize_t put = ::writev(fd_, vectors.data(), static_cast<int>(vectors.size()));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (put == 0) Fail(ENOSPC);
+    // Drop what was written; a piece written in part stays, with its rest.
+    auto left = static_cast<std::size_t>(put);
+    std::size_t done = 0;
+    while (done < vectors.size() && left >= vectors[done].iov_len) left -= vectors[done++].iov_len;
+    vectors.erase(vectors.begin(), vectors.begin() + static_cast<std::ptrdiff_t>(done));
+    skip = left;
   }
 }
 

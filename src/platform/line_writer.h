@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,10 @@ class LineWriter {
   // Writes bytes that already are whole lines, each ended by this writer's
   // line end: the bulk path of the list scan.
   void WriteLines(std::string_view lines);
+  // The same for pieces that lie apart, in their order: what is buffered goes
+  // first, then the pieces straight from where they are in one system call
+  // (small ones are buffered instead).
+  void WriteLinesGathered(std::span<const std::string_view> pieces);
   // Hands the buffered lines to the system.
   void Flush();
   // Flushes and closes; throws RunError on any failure. Nothing is written
@@ -54,6 +59,7 @@ class LineWriter {
   LineWriter(int fd, bool owned, std::string name, LineEnd lineEnd);
   void Append(std::string_view bytes);
   void WriteOut(const char* p, std::size_t n);
+  [[noreturn]] void Fail(int err);
   void Release() noexcept;
 
   std::string name_;

@@ -1,10 +1,16 @@
 #include "search/scan_engine.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/block_reader.h"
 #include "platform/line_ends.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
@@ -20,6 +26,13 @@ void ScanListener::RouteFound(std::string_view text, LineWriter* results) {
 }
 
 bool ScanListener::ContinueAfterLine() { return true; }
+
+unsigned ScanOptions::DefaultReadAheadThreads() {
+  // A few readers copy from the page cache faster than one thread can; more
+  // than that only contend.
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+}
 
 namespace {
 
@@ -45,6 +58,94 @@ std::string_view Needle(SearchKind kind, std::string_view key) {
   return key;
 }
 
+// The key finder of one scan, made from the first block of the list (which
+// tells which of the needle's bytes are rare) and then shared by every thread.
+class FinderGate {
+ public:
+  explicit FinderGate(std::string_view needle) : needle_(needle) {}
+
+  const KeyFinder& Make(std::string_view sample) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!finder_) finder_.emplace(needle_, sample.substr(0, std::size_t{256} << 10));
+    }
+    made_.notify_all();
+    return *finder_;
+  }
+
+  const KeyFinder& Wait() {
+    std::unique_lock lock(mutex_);
+    made_.wait(lock, [&] { return finder_.has_value(); });
+    return *finder_;
+  }
+
+ private:
+  std::string_view needle_;
+  std::mutex mutex_;
+  std::condition_variable made_;
+  std::optional<KeyFinder> finder_;
+};
+
+// A line of a block that holds the needle and is not simply NotListed as read,
+// judged on a reading thread. Offsets are from the start of the block's lines.
+struct JudgedLine {
+  std::uint32_t start;
+  std::uint32_t next;  // the start of the following line
+  std::uint32_t textStart;
+  std::uint32_t textLength;
+  MatchOutcome outcome;
+};
+
+// What a reading thread found in one block: its judged lines in order, and
+// how far it looked (the rest, when it found too many, is left to the scan).
+struct JudgedBlock {
+  std::vector<JudgedLine> lines;
+  std::size_t upTo = 0;
+};
+
+// Most judged lines kept for one block: bounds the memory when nearly every
+// line holds the needle.
+constexpr std::size_t kMaxJudgedLines = 2048;
+
+// Judges, on a reading thread, the lines of one block that hold the needle.
+void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, const KeyFinder& finder,
+                std::string_view lines, JudgedBlock& judged) {
+  judged.lines.clear();
+  judged.upTo = 0;
+  const char* begin = lines.data();
+  const char* end = begin + lines.size();
+  const char* p = begin;
+  while (p < end) {
+    const char* hit = finder.Find(p, end);
+    if (hit == nullptr) break;
+    const char* before = FindLastLineEnd(p, hit);
+    const char* lineStart = before == nullptr ? p : before + 1;
+    const char* stop = FindLineEnd(hit + needle.size(), end);
+    const char* next = stop == end ? end : stop + LineEndLength(stop, end);
+    const std::string_view line(lineStart, static_cast<std::size_t>(stop - lineStart));
+    const MatchResult result = MatchRecord(kind, key, line);
+    if (result.outcome != MatchOutcome::NotListed || result.text.size() != line.size()) {
+      if (judged.lines.size() == kMaxJudgedLines) {
+        judged.upTo = static_cast<std::size_t>(lineStart - begin);
+        return;
+      }
+      judged.lines.push_back({static_cast<std::uint32_t>(lineStart - begin), static_cast<std::uint32_t>(next - begin),
+                              static_cast<std::uint32_t>(result.text.data() - begin),
+                              static_cast<std::uint32_t>(result.text.size()), result.outcome});
+    }
+    p = next;
+  }
+  judged.upTo = lines.size();
+}
+
+// What is known of a view of whole lines before it is scanned.
+struct ViewFacts {
+  LineEndTally tally;
+  bool noCarriageReturn = false;  // false also when not known
+};
+
+constexpr std::size_t kReadAheadBlockSize = std::size_t{512} << 10;
+
 class Scanner {
  public:
   Scanner(SearchKind kind, std::string_view key, LineWriter* results, LineWriter* remaining,
@@ -58,20 +159,86 @@ class Scanner {
         remaining_(remaining),
         listener_(listener),
         pollBytes_(options.pollBytes > 0 ? options.pollBytes : 1),
-        fastPath_(options.fastPath && !needle_.empty()) {}
+        fastPath_(options.fastPath && !needle_.empty()),
+        gate_(needle_) {}
 
-  // Judges the lines of `block` (a LineReader::Fill view); returns the bytes used.
-  std::size_t Scan(std::string_view block) {
+  // Judges the lines of `block` (whole lines, as LineReader::Fill gives them),
+  // using what a reading thread judged of it when there is that; returns the
+  // bytes used.
+  std::size_t Scan(std::string_view block, const ViewFacts& facts, const JudgedBlock* judged) {
+    facts_ = facts;
+    const PendingFlush flushAtEnd{*this};
     const char* begin = block.data();
     const char* end = begin + block.size();
-    const char* stop = fastPath_ ? ScanFast(begin, end) : ScanEach(begin, end);
+    const char* stop = !fastPath_ ? ScanEach(begin, end)
+                       : judged   ? ScanJudged(begin, end, *judged)
+                                  : ScanFast(begin, end);
+    // The lines read are those before where the scan stopped; only the list's
+    // last line can lack a line end.
+    if (stop == end) {
+      summary_.linesRead += facts.tally.count + (begin < end && end[-1] != '\n' && end[-1] != '\r' ? 1 : 0);
+    } else {
+      summary_.linesRead += TallyLineEnds(begin, stop).count;
+    }
     return static_cast<std::size_t>(stop - begin);
+  }
+
+  // Called on a reading thread for each block: judges the lines that hold the
+  // needle, so that the scan only has to write them.
+  void Prepare(std::size_t index, std::string_view lines, JudgedBlock& judged) {
+    judged.lines.clear();
+    judged.upTo = 0;
+    if (!fastPath_) return;
+    if (needleInNoLine_) {
+      judged.upTo = lines.size();
+      return;
+    }
+    const KeyFinder& finder = index == 0 ? gate_.Make(lines) : gate_.Wait();
+    JudgeBlock(kind_, key_, needle_, finder, lines, judged);
   }
 
   bool done() const { return summary_.routeFound || summary_.stopped; }
   const ScanSummary& summary() const { return summary_; }
 
  private:
+  // The remaining lines of a view go out together when the view is done, or
+  // before any other line reaches that file; also when a failure unwinds the
+  // scan, so that the file holds every line before the failure (as the
+  // writer's own buffer does).
+  struct PendingFlush {
+    Scanner& scanner;
+    ~PendingFlush() {
+      if (std::uncaught_exceptions() == 0) {
+        scanner.FlushPending();
+        return;
+      }
+      try {
+        scanner.FlushPending();
+      } catch (...) {
+      }
+    }
+  };
+
+  void FlushPending() {
+    if (pending_.empty()) return;
+    remaining_->WriteLinesGathered(pending_);
+    pending_.clear();
+  }
+
+  // Lines for the remaining records, as they are.
+  void Keep(std::string_view lines) {
+    if (!pending_.empty() && pending_.back().data() + pending_.back().size() == lines.data()) {
+      pending_.back() = std::string_view(pending_.back().data(), pending_.back().size() + lines.size());
+    } else {
+      pending_.push_back(lines);
+    }
+  }
+
+  void KeepLine(std::string_view text) {
+    FlushPending();
+    remaining_->WriteLine(text);
+  }
+
   // Line by line: the plain rules.
   const char* ScanEach(const char* p, const char* end) {
     while (p < end && !done()) p = JudgeLine(p, end);
@@ -93,9 +260,25 @@ class Scanner {
     return p;
   }
 
+  // The lines a reading thread judged go out as it judged them, the lines
+  // between them in bulk; whatever it left unjudged is scanned here.
+  const char* ScanJudged(const char* begin, const char* end, const JudgedBlock& judged) {
+    const char* p = begin;
+    for (const JudgedLine& line : judged.lines) {
+      p = PassOver(p, begin + line.start);
+      if (done()) return p;
+      p = Write(p, begin + line.next,
+                {line.outcome, std::string_view(begin + line.textStart, line.textLength)});
+      if (done()) return p;
+    }
+    p = PassOver(p, begin + judged.upTo);
+    if (done()) return p;
+    return ScanFast(p, end);
+  }
+
   const char* Find(const char* p, const char* end) {
     // The first block of the list tells which of the needle's bytes are rare.
-    if (!finder_) finder_.emplace(needle_, std::string_view(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), 256 << 10)));
+    if (!finder_) finder_ = &gate_.Make(std::string_view(p, static_cast<std::size_t>(end - p)));
     return finder_->Find(p, end);
   }
 
@@ -104,9 +287,12 @@ class Scanner {
   const char* JudgeLine(const char* p, const char* end) {
     const char* stop = FindLineEnd(p, end);
     const char* next = stop == end ? end : stop + LineEndLength(stop, end);
-    const std::string_view line(p, static_cast<std::size_t>(stop - p));
-    const MatchResult result = MatchRecord(kind_, key_, line);
-    ++summary_.linesRead;
+    return Write(p, next, MatchRecord(kind_, key_, std::string_view(p, static_cast<std::size_t>(stop - p))));
+  }
+
+  // Writes the line [p, next) judged as `result` where it belongs and makes
+  // the keyboard check when one is due; returns `next`.
+  const char* Write(const char* p, const char* next, const MatchResult& result) {
     switch (result.outcome) {
       case MatchOutcome::RouteFound:
         ++summary_.results;
@@ -123,7 +309,18 @@ class Scanner {
       case MatchOutcome::NotListed:
         sincePoll_ += static_cast<std::size_t>(next - p);
         if (sincePoll_ >= pollBytes_ && !Poll()) return next;
-        if (remaining_ != nullptr) remaining_->WriteLine(result.text);
+        if (remaining_ != nullptr) {
+          // The line as read, with its line end, goes out as it lies in the
+          // view when that line end is the writer's.
+          const char* textEnd = result.text.data() + result.text.size();
+          const bool asIs = result.text.data() == p && textEnd < next && (*textEnd == '\r' || *textEnd == '\n') &&
+                            IsAsIs(p, next);
+          if (asIs) {
+            Keep(std::string_view(p, static_cast<std::size_t>(next - p)));
+          } else {
+            KeepLine(result.text);
+          }
+        }
         return next;
     }
     return next;
@@ -159,10 +356,7 @@ class Scanner {
       const char* stop = FindLineEnd(due, end);
       const char* lineEnd = stop == end ? end : stop + LineEndLength(stop, end);
       Pass(p, lineStart);
-      if (!Poll()) {
-        ++summary_.linesRead;
-        return lineEnd;
-      }
+      if (!Poll()) return lineEnd;
       Pass(lineStart, lineEnd);
       p = lineEnd;
     }
@@ -179,21 +373,27 @@ class Scanner {
       const char* last = FindLastLineEnd(p, end);
       tail = last == nullptr ? p : last + 1;
     }
-    const LineEndTally tally = TallyLineEnds(p, tail);
-    summary_.linesRead += tally.count + (tail < end ? 1 : 0);
     if (remaining_ == nullptr) return;
-    const bool asIs =
-        remaining_->lineEnd() == LineWriter::LineEnd::CrLf ? tally.allCrLf : NoCarriageReturn(p, tail);
-    if (asIs) {
-      remaining_->WriteLines(std::string_view(p, static_cast<std::size_t>(tail - p)));
+    if (p == tail) {
+    } else if (IsAsIs(p, tail)) {
+      Keep(std::string_view(p, static_cast<std::size_t>(tail - p)));
     } else {
       for (const char* q = p; q < tail;) {
         const char* stop = FindLineEnd(q, tail);
-        remaining_->WriteLine(std::string_view(q, static_cast<std::size_t>(stop - q)));
+        KeepLine(std::string_view(q, static_cast<std::size_t>(stop - q)));
         q = stop + LineEndLength(stop, tail);
       }
     }
-    if (tail < end) remaining_->WriteLine(std::string_view(tail, static_cast<std::size_t>(end - tail)));
+    if (tail < end) KeepLine(std::string_view(tail, static_cast<std::size_t>(end - tail)));
+  }
+
+  // Whether whole lines [p, end) already end as the remaining-records writer
+  // ends them. What holds for the whole view holds for its lines.
+  bool IsAsIs(const char* p, const char* end) const {
+    if (remaining_->lineEnd() == LineWriter::LineEnd::CrLf) {
+      return facts_.tally.allCrLf || TallyLineEnds(p, end).allCrLf;
+    }
+    return facts_.noCarriageReturn || NoCarriageReturn(p, end);
   }
 
   SearchKind kind_;
@@ -205,7 +405,10 @@ class Scanner {
   ScanListener& listener_;
   std::size_t pollBytes_;
   bool fastPath_;
-  std::optional<KeyFinder> finder_;
+  FinderGate gate_;
+  const KeyFinder* finder_ = nullptr;
+  ViewFacts facts_;
+  std::vector<std::string_view> pending_;  // remaining lines of the view, not yet written
   std::size_t sincePoll_ = 0;
   ScanSummary summary_;
 };
@@ -215,10 +418,31 @@ class Scanner {
 ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, LineWriter* results,
                     LineWriter* remaining, ScanListener& listener, const ScanOptions& options) {
   Scanner scanner(kind, key, results, remaining, listener, options);
+  if (options.readAheadThreads > 0 && list.untouched() && list.descriptor() >= 0) {
+    // Blocks far larger than this gain nothing and cost memory in every slot.
+    const std::size_t blockSize = std::min(list.blockSize(), kReadAheadBlockSize);
+    std::vector<JudgedBlock> judged;
+    std::optional<BlockReader> reader;
+    // The judged lines of a slot are written only by the thread that reads
+    // into it, and read only while the views of its block are in use.
+    judged.resize(BlockReader::SlotCount(blockSize, options.readAheadThreads));
+    reader.emplace(list.descriptor(), list.name(), blockSize, options.readAheadThreads,
+                   [&](std::size_t index, std::size_t slot, std::string_view lines) {
+                     scanner.Prepare(index, lines, judged[slot]);
+                   });
+    BlockReader::View view;
+    while (!scanner.done() && reader->Next(view)) {
+      scanner.Scan(view.text, {view.tally, view.noCarriageReturn},
+                   view.slot == BlockReader::kNoSlot ? nullptr : &judged[view.slot]);
+    }
+    reader.reset();  // the reading threads end before what they write into goes
+    return scanner.summary();
+  }
   while (!scanner.done()) {
     const std::string_view block = list.Fill();
     if (block.empty()) break;
-    list.Consume(scanner.Scan(block));
+    const ViewFacts facts{TallyLineEnds(block.data(), block.data() + block.size()), false};
+    list.Consume(scanner.Scan(block, facts, nullptr));
   }
   return scanner.summary();
 }

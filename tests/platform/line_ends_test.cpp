@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu_features.h"
+
 namespace tarnwell {
 namespace {
 
@@ -35,7 +37,7 @@ std::vector<LineEndTally (*)(const char*, const char*)> Tallies() {
   all.push_back(line_ends_detail::TallySse2);
 #endif
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-  if (__builtin_cpu_supports("avx2")) all.push_back(line_ends_detail::TallyAvx2);
+  if (UseAvx2()) all.push_back(line_ends_detail::TallyAvx2);
 #endif
   return all;
 }

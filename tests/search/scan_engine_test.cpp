@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cpu_features.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "search/match_record.h"
@@ -196,6 +197,11 @@ TEST_F(ScanEngineTest, KeyboardIsCheckedWhileLinesArePassedOver) {
   EXPECT_LE(listener.checks, static_cast<long>(bytes.size() / (64 << 10)) + 1);
 }
 
+// Puts the AVX2 switch back as the processor has it.
+struct Avx2Guard {
+  ~Avx2Guard() { AllowAvx2(true); }
+};
+
 // Lines of the list's shape, and lines made to trip the cutting rules.
 std::string RandomLine(std::mt19937& random) {
   const auto pick = [&](std::initializer_list<const char*> choices) {
@@ -266,26 +272,38 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
   std::mt19937 random(20240611);
   const std::size_t pollChoices[] = {1, 7, 100, 4096, std::size_t{64} << 10};
   const std::size_t blockChoices[] = {1, 5, 64, 1000, LineReader::kDefaultBlockSize};
-  for (int round = 0; round < 6; ++round) {
-    const std::string list = ListFile(RandomList(random, 400, round == 5));
+  // 0: read and judged on the scan's own thread; else that many reading threads.
+  const unsigned threadChoices[] = {0, 1, 3};
+  const Avx2Guard restoreAvx2;
+  for (int round = 0; round < 8; ++round) {
+    const bool huge = round == 5;
+    const std::string list = ListFile(RandomList(random, 400, huge));
+    // The narrower loops on every other round, on any processor.
+    AllowAvx2(round % 2 == 0);
     for (const Search& search : searches) {
       const std::size_t pollBytes = pollChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
-      // Small read blocks put the lines of the bulk view on every kind of boundary.
-      const std::size_t blockSize = blockChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+      const unsigned threads = threadChoices[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+      // Small read blocks put the lines of the bulk view on every kind of
+      // boundary (and, read ahead, lines across many blocks). Each block read
+      // ahead costs a hand-over between threads, so there they are a little
+      // larger, and larger still for the huge line.
+      std::size_t blockSize = blockChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+      if (threads > 0 && blockSize < 64) blockSize = huge ? 4096 : blockSize == 1 ? 64 : blockSize;
       const bool lf = round % 3 == 2;
       const LineWriter::LineEnd end = lf ? LineWriter::LineEnd::Lf : LineWriter::LineEnd::CrLf;
       const std::string what = "round " + std::to_string(round) + " kind " +
                                std::string(SearchKindText(search.kind)) + " key [" + search.key + "] poll " +
-                               std::to_string(pollBytes) + " block " + std::to_string(blockSize);
+                               std::to_string(pollBytes) + " block " + std::to_string(blockSize) + " threads " +
+                               std::to_string(threads) + (UseAvx2() ? " avx2" : " narrow");
       for (bool fast : {true, false}) {
+        const ScanOptions options{.pollBytes = pollBytes, .fastPath = fast, .readAheadThreads = threads};
         // A scan that is never stopped, then one stopped at a check somewhere inside.
         RecordingListener free;
-        const Outcome whole = Scan(list, search.kind, search.key, free, {pollBytes, fast}, end, true, true, blockSize);
+        const Outcome whole = Scan(list, search.kind, search.key, free, options, end, true, true, blockSize);
         ExpectSame(whole, Reference(list, search.kind, search.key, 0, lf ? "\n" : "\r\n"), what);
         if (free.checks == 0) continue;
         RecordingListener stopping(std::uniform_int_distribution<long>(1, free.checks)(random));
-        const Outcome part =
-            Scan(list, search.kind, search.key, stopping, {pollBytes, fast}, end, true, true, blockSize);
+        const Outcome part = Scan(list, search.kind, search.key, stopping, options, end, true, true, blockSize);
         ASSERT_TRUE(part.summary.stopped) << what;
         ExpectSame(part, Reference(list, search.kind, search.key, part.summary.linesRead, lf ? "\n" : "\r\n"),
                    what + " stopped");

@@ -1,0 +1,121 @@
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/line_ends.h"
+
+namespace tarnwell {
+
+// Reads a list ahead of its scan, on threads of its own, into a small ring of
+// fixed blocks, and hands the text back in file order as views of whole lines.
+// A regular file is mapped a block at a time by several threads at once (the
+// page cache is then read where it lies, without a copy; only a block that
+// holds NUL bytes is copied), each block at its own offset; anything else (a
+// pipe) is read by one thread in turn. The file is read up to the size it had
+// when the reader was made. Each thread takes the
+// NUL bytes out of its block and tallies its line ends, and may do more work on
+// the block's whole lines through `prepare`, so that the thread that asks for
+// the views does little besides writing. Memory stays at the ring's size plus
+// the longest line.
+//
+// Line ends are those of LineReader: CR LF, CR alone or LF alone; a view is
+// whole lines, each with its line end, and at the end of the file also the last
+// line without one. A CR as a view's last byte is a line end of its own.
+class BlockReader {
+ public:
+  static constexpr std::size_t kNoSlot = SIZE_MAX;
+
+  // Called on a reading thread with the whole lines that lie inside one block
+  // (those that cross into the next block or the one before are not among
+  // them), once for every block in any order, also for the end of the file
+  // (empty lines then). `slot` names the ring place the block occupies until
+  // the views of it are done with. Must not throw.
+  using Prepare = std::function<void(std::size_t index, std::size_t slot, std::string_view lines)>;
+
+  struct View {
+    std::string_view text;
+    LineEndTally tally;                 // of text
+    bool noCarriageReturn = false;      // text holds no CR; false also when not known
+    std::size_t slot = kNoSlot;         // the block prepared as a whole; kNoSlot for lines pieced together
+  };
+
+  // Reads `fd` (kept open, not closed here) from its current offset. `name`
+  // goes into the messages of read errors.
+  BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, Prepare prepare);
+  ~BlockReader();
+  BlockReader(const BlockReader&) = delete;
+  BlockReader& operator=(const BlockReader&) = delete;
+
+  // The next view; false at the end of the file. The view stays valid until
+  // the next call. A read failure throws its RunError when the views reach it.
+  bool Next(View& view);
+
+  // The ring places of a reader with these settings, at most: slots passed
+  // to `prepare` are below it.
+  static std::size_t SlotCount(std::size_t blockSize, unsigned threads);
+
+ private:
+  struct Slot {
+    std::unique_ptr<char[]> buffer;  // for a block that is read, or mapped and had NUL bytes
+    void* map = nullptr;             // the mapped block, when it is mapped
+    std::size_t mapLength = 0;
+    const char* data = nullptr;      // the block's text: in the map or in the buffer
+    std::size_t size = 0;            // NUL bytes already taken out
+    std::size_t index = 0;        // the block it holds, when ready
+    bool ready = false;
+    bool end = false;             // the file ended before this block
+    std::exception_ptr error;
+    bool lineEnd = false;         // holds a line end whose kind is known
+    std::size_t headEnd = 0;      // [0, headEnd): the end of a line that began earlier
+    std::size_t linesEnd = 0;     // [headEnd, linesEnd): whole lines; the rest goes on in the next block
+    LineEndTally tally;
+    bool noCarriageReturn = false;
+  };
+  enum class Phase { Head, Lines, Release };
+
+  void Work();
+  void Read(Slot& slot, std::size_t index);
+  std::size_t ReadInto(Slot& slot, std::size_t index);
+  std::size_t MapInto(Slot& slot, std::size_t index);
+  char* Buffer(Slot& slot);
+  static void Unmap(Slot& slot) noexcept;
+  Slot& WaitFor(std::size_t index);
+  void Release();
+  void PiecedView(View& view);
+
+  int fd_;
+  std::string name_;
+  std::size_t blockSize_;
+  bool positional_ = false;  // a regular file: blocks read by offset
+  bool mapped_ = false;      // ... and mapped rather than read
+  std::int64_t start_ = 0;
+  std::int64_t fileSize_ = 0;
+  Prepare prepare_;
+  std::vector<Slot> slots_;
+
+  std::mutex mutex_;
+  std::condition_variable workerWake_;
+  std::condition_variable viewWake_;
+  std::size_t nextIndex_ = 0;      // the next block a thread takes
+  std::size_t current_ = 0;        // the block the views are at
+  std::size_t endIndex_ = SIZE_MAX;  // the first block at the end of the file or with an error
+  bool stop_ = false;
+  unsigned waitingWorkers_ = 0;
+
+  Phase phase_ = Phase::Head;
+  bool finished_ = false;
+  std::string carry_;  // lines across blocks, pieced together
+
+  std::vector<std::jthread> threads_;
+};
+
+}  // namespace tarnwell

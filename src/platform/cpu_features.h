@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tarnwell {
+
+// The one place that decides whether the byte scans take their AVX2 loops.
+// True when the processor has AVX2 and the wide loops have not been turned
+// off; the scans ask on every call, so a change takes effect at once.
+bool UseAvx2();
+
+// Turns the AVX2 loops off (false) or back on where the processor has them
+// (true), so that tests run the narrower loops on any machine.
+void AllowAvx2(bool allowed);
+
+}  // namespace tarnwell

@@ -87,7 +87,8 @@ class FinderGate {
 };
 
 // A line of a block that holds the needle and is not simply NotListed as read,
-// judged on a reading thread. Offsets are from the start of the block's lines.
+// judged on a reading thread. `start` and `next` are offsets from the start of
+// the block's lines, the text's from the start of JudgedBlock::texts.
 struct JudgedLine {
   std::uint32_t start;
   std::uint32_t next;  // the start of the following line
@@ -96,21 +97,26 @@ struct JudgedLine {
   MatchOutcome outcome;
 };
 
-// What a reading thread found in one block: its judged lines in order, and
-// how far it looked (the rest, when it found too many, is left to the scan).
+// What a reading thread found in one block: its judged lines in order, their
+// texts one after the other (copied while the thread has them in its cache,
+// so that the writing thread reads them in one sweep), and how far it looked
+// (the rest, when it found too many, is left to the scan).
 struct JudgedBlock {
   std::vector<JudgedLine> lines;
+  std::string texts;
   std::size_t upTo = 0;
 };
 
-// Most judged lines kept for one block: bounds the memory when nearly every
-// line holds the needle.
-constexpr std::size_t kMaxJudgedLines = 2048;
+// Most judged lines and text bytes kept for one block: bound the memory when
+// nearly every line holds the needle.
+constexpr std::size_t kMaxJudgedLines = 4096;
+constexpr std::size_t kMaxJudgedText = std::size_t{256} << 10;
 
 // Judges, on a reading thread, the lines of one block that hold the needle.
 void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, const KeyFinder& finder,
                 std::string_view lines, JudgedBlock& judged) {
   judged.lines.clear();
+  judged.texts.clear();
   judged.upTo = 0;
   const char* begin = lines.data();
   const char* end = begin + lines.size();
@@ -125,13 +131,14 @@ void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, 
     const std::string_view line(lineStart, static_cast<std::size_t>(stop - lineStart));
     const MatchResult result = MatchRecord(kind, key, line);
     if (result.outcome != MatchOutcome::NotListed || result.text.size() != line.size()) {
-      if (judged.lines.size() == kMaxJudgedLines) {
+      if (judged.lines.size() == kMaxJudgedLines || judged.texts.size() + result.text.size() > kMaxJudgedText) {
         judged.upTo = static_cast<std::size_t>(lineStart - begin);
         return;
       }
       judged.lines.push_back({static_cast<std::uint32_t>(lineStart - begin), static_cast<std::uint32_t>(next - begin),
-                              static_cast<std::uint32_t>(result.text.data() - begin),
+                              static_cast<std::uint32_t>(judged.texts.size()),
                               static_cast<std::uint32_t>(result.text.size()), result.outcome});
+      judged.texts += result.text;
     }
     p = next;
   }
@@ -170,13 +177,15 @@ class Scanner {
     const PendingFlush flushAtEnd{*this};
     const char* begin = block.data();
     const char* end = begin + block.size();
+    viewEnd_ = end;
+    viewEndsLine_ = begin == end || end[-1] == '\n' || end[-1] == '\r';
     const char* stop = !fastPath_ ? ScanEach(begin, end)
                        : judged   ? ScanJudged(begin, end, *judged)
                                   : ScanFast(begin, end);
     // The lines read are those before where the scan stopped; only the list's
     // last line can lack a line end.
     if (stop == end) {
-      summary_.linesRead += facts.tally.count + (begin < end && end[-1] != '\n' && end[-1] != '\r' ? 1 : 0);
+      summary_.linesRead += facts.tally.count + (viewEndsLine_ ? 0 : 1);
     } else {
       summary_.linesRead += TallyLineEnds(begin, stop).count;
     }
@@ -187,6 +196,7 @@ class Scanner {
   // needle, so that the scan only has to write them.
   void Prepare(std::size_t index, std::string_view lines, JudgedBlock& judged) {
     judged.lines.clear();
+    judged.texts.clear();
     judged.upTo = 0;
     if (!fastPath_) return;
     if (needleInNoLine_) {
@@ -268,7 +278,7 @@ class Scanner {
       p = PassOver(p, begin + line.start);
       if (done()) return p;
       p = Write(p, begin + line.next,
-                {line.outcome, std::string_view(begin + line.textStart, line.textLength)});
+                {line.outcome, std::string_view(judged.texts.data() + line.textStart, line.textLength)});
       if (done()) return p;
     }
     p = PassOver(p, begin + judged.upTo);
@@ -367,13 +377,15 @@ class Scanner {
   // records, as one copy where their line ends already are the writer's.
   void Pass(const char* p, const char* end) {
     if (p == end) return;
-    // Only the last line of the list can lack a line end.
+    if (remaining_ == nullptr) return;
+    // Only the last line of the list can lack a line end. (Looking at the
+    // byte only there spares a cache miss for each result: the reading
+    // threads touched the view, this one did not.)
     const char* tail = end;
-    if (end[-1] != '\n' && end[-1] != '\r') {
+    if (end == viewEnd_ && !viewEndsLine_) {
       const char* last = FindLastLineEnd(p, end);
       tail = last == nullptr ? p : last + 1;
     }
-    if (remaining_ == nullptr) return;
     if (p == tail) {
     } else if (IsAsIs(p, tail)) {
       Keep(std::string_view(p, static_cast<std::size_t>(tail - p)));
@@ -408,6 +420,8 @@ class Scanner {
   FinderGate gate_;
   const KeyFinder* finder_ = nullptr;
   ViewFacts facts_;
+  const char* viewEnd_ = nullptr;
+  bool viewEndsLine_ = true;
   std::vector<std::string_view> pending_;  // remaining lines of the view, not yet written
   std::size_t sincePoll_ = 0;
   ScanSummary summary_;

@@ -1,11 +1,15 @@
 // How long 100,000 results take to reach the screen, beside cat of the same
-// lines in the same pseudo-terminal. A measurement, not a check: it runs only
-// when TARNWELL_PTY_BENCH=1 is set, and then asserts only the final screen.
+// lines in the same pseudo-terminal; and the state search of the benchmark's
+// list (TARNWELL_PTY_BENCH_LIST gives its absolute path) beside tarnwell-find writing the same
+// results to a file and ripgrep (TARNWELL_PTY_BENCH_RG) printing them into the
+// same pseudo-terminal. A measurement, not a check: it runs only when
+// TARNWELL_PTY_BENCH=1 is set, and then asserts only the final screen and files.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +82,58 @@ TEST_F(ResultsTimingTest, ProgramBesideCat) {
   std::printf("cat:     %.1f ms for the same %d lines in the same terminal\n", Milliseconds(catTime),
               kResults);
   std::printf("ratio program/cat: %.2f\n", Milliseconds(programTime) / Milliseconds(catTime));
+}
+
+TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
+  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
+  if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  // A second name for the list (the program looks names up among the
+  // directory's files, which a symbolic link is not).
+  std::error_code linked;
+  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
+  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+
+  auto term = Start();
+  ChooseFiles(*term, "list.txt", "out.txt", "");
+  PickKind(*term, "s");
+  TypeKey(*term, "ZZ");
+  const auto enter = PtyScreen::Clock::now();
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s)) << term->Dump();
+  const auto programTime = PtyScreen::Clock::now() - enter;
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+
+  // The batch command, results to a file, best of three like the bench.
+  const std::string find = std::string(TARNWELL_FIND_BINARY) + " -S ZZ '" + Path("list.txt").string() +
+                           "' --output '" + Path("find.txt").string() + "'";
+  PtyScreen::Clock::duration findTime = PtyScreen::Clock::duration::max();
+  for (int run = 0; run < 3; ++run) {
+    std::filesystem::remove(Path("find.txt"));
+    const auto start = PtyScreen::Clock::now();
+    ASSERT_EQ(std::system(find.c_str()), 0);
+    findTime = std::min(findTime, PtyScreen::Clock::now() - start);
+  }
+  ASSERT_EQ(Read("find.txt"), Read("OUT.TXT"));
+
+  std::printf("program: %.1f ms from Enter on the key to \"<A>nother <Q>uit\", state search of %s, results to a file\n",
+              Milliseconds(programTime), listPath);
+  std::printf("tarnwell-find: %.1f ms for the same search, results to a file\n", Milliseconds(findTime));
+  std::printf("ratio program/tarnwell-find: %.2f\n", Milliseconds(programTime) / Milliseconds(findTime));
+
+  const char* rg = std::getenv("TARNWELL_PTY_BENCH_RG");
+  if (rg == nullptr || *rg == '\0') return;
+  PtyScreen::Options options;
+  options.binary = rg;
+  options.args = {"--no-line-number", "--color", "never", "-F", " ZZ ", "list.txt"};
+  options.workDir = tree_.root();
+  const auto rgStart = PtyScreen::Clock::now();
+  PtyScreen printing(std::move(options));
+  const auto rgStatus = printing.WaitExit(600s);
+  const auto rgTime = PtyScreen::Clock::now() - rgStart;
+  ASSERT_TRUE(rgStatus.has_value());
+  std::printf("rg:      %.1f ms printing the same results into the same terminal\n", Milliseconds(rgTime));
+  std::printf("ratio program/rg: %.2f\n", Milliseconds(programTime) / Milliseconds(rgTime));
 }
 
 }  // namespace

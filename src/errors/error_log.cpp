@@ -1,7 +1,9 @@
 #include "errors/error_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "base/run_error.h"
@@ -31,11 +33,18 @@ std::string ErrorLogEntry(int number, std::string_view lastFileOpened) {
   return entry;
 }
 
-void AppendErrorLogEntry(const std::string& path, int number, std::string_view lastFileOpened) {
+void AppendErrorLogEntry(const std::string& path, int number, std::string_view lastFileOpened,
+                         std::span<const FileIdentity> userFiles) {
   const std::string entry = ErrorLogEntry(number, lastFileOpened);
 
   UniqueFd log = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT);
   if (!log.valid()) RaiseFileError(FileOperation::OpenForAppending, errno, path);
+  // Opening without O_TRUNC has changed nothing yet; what was opened decides.
+  struct stat info {};
+  if (::fstat(log.get(), &info) != 0) RaiseFileError(FileOperation::OpenForAppending, errno, path);
+  if (std::ranges::find(userFiles, IdentityFromStat(info)) != userFiles.end()) {
+    throw RunError(kPermissionDenied, path + ": is a file of the search, not a log");
+  }
   if (const int err = WriteAll(log.get(), entry); err != 0) RaiseFileError(FileOperation::Write, err, path);
 
   // Delayed write errors of network file systems come back from close().

@@ -2,10 +2,12 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "errors/error_log.h"
 #include "errors/error_messages.h"
 #include "base/run_error.h"
+#include "platform/file_identity.h"
 #include "platform/path_resolution.h"
 
 namespace tarnwell {
@@ -31,9 +33,17 @@ void ShowFailure(Console& console, int number) {
 // of the search are already closed: the failure unwound through their owners.
 void AppendErrorLog(Program& program, int number) {
   program.console.Beep();
+  // The log must not land in the list, output or remaining-records file, by
+  // whatever name or link: those are the user's data.
+  std::vector<FileIdentity> userFiles;
+  for (const std::string* name :
+       {&program.state.inputFileName, &program.state.outputFileName, &program.state.remainingFileName}) {
+    if (name->empty()) continue;
+    if (const auto identity = IdentityOf(*name)) userFiles.push_back(*identity);
+  }
   // An existing log is found whatever the case of its name; a new one is
   // created as ERROR.LOG.
-  AppendErrorLogEntry(ResolveForCreate(kErrorLogName), number, program.state.lastFileOpened);
+  AppendErrorLogEntry(ResolveForCreate(kErrorLogName), number, program.state.lastFileOpened, userFiles);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/ascii_fold.h"
 #include "base/screen.h"
+#include "base/shell_quote.h"
 
 namespace tarnwell {
 namespace {
@@ -71,7 +72,7 @@ class Parser {
     } else if (FileOption(arg, "--output", request_.outputPath)) {
     } else if (FileOption(arg, "--remaining", request_.remainingPath)) {
     } else {
-      Problem("unknown option '" + std::string(arg) + "'");
+      Problem("unknown option " + ShellQuoted(arg));
     }
   }
 
@@ -115,7 +116,7 @@ class Parser {
       // a script that lost its key must not get that silently.
       Problem("the search key is empty");
     } else if (positional_.size() > 2) {
-      Problem("unexpected argument '" + std::string(positional_[2]) + "'");
+      Problem("unexpected argument " + ShellQuoted(positional_[2]));
     } else if (positional_.size() == 2 && positional_[1].empty()) {
       Problem("the list file name is empty");
     }

@@ -16,6 +16,7 @@
 
 #include "base/run_error.h"
 #include "platform/open_file.h"
+#include "platform/signal_watch.h"
 #include "platform/write_all.h"
 
 namespace tarnwell {
@@ -106,9 +107,11 @@ int LinePrinter::ReportedFault(bool raiseOnQueryFailure) {
   if (!hasStatus_) return 0;
   int status = 0;
   int result;
-  do {
+  for (;;) {
     result = ::ioctl(fd_.get(), LPGETSTATUS, &status);
-  } while (result < 0 && errno == EINTR);
+    if (result == 0 || errno != EINTR) break;
+    if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+  }
   if (result == 0) return PrinterFaultFromStatus(status);
   if (errno == ENOTTY || errno == EINVAL) {
     hasStatus_ = false;  // not a printer port: go by the writes alone
@@ -168,8 +171,11 @@ void LinePrinter::WriteWithin(std::string_view bytes) {
     const int ready = ::poll(&waitFor, 1, MillisecondsUntil(deadline));
     if (ready == 0) RaiseTimeout();
     if (ready < 0) {
-      if (errno == EINTR) continue;
-      RaiseWriteFailure(errno);
+      if (errno != EINTR) RaiseWriteFailure(errno);
+      // The wait for a printer ends with the program: nothing waits past a
+      // termination signal.
+      if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+      continue;
     }
     // Writable, or an error or hang-up that the next write reports.
     pollSaidReady = true;

@@ -15,6 +15,7 @@ namespace tarnwell {
 //      device's status byte reports them where it has one,
 //   24 the device takes no byte for the whole write timeout,
 //   57 any other device failure.
+// A termination signal ends any wait for the device with TerminationRequest.
 class LinePrinter {
  public:
   static constexpr std::chrono::milliseconds kDefaultWriteTimeout{10'000};

@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,8 +12,10 @@
 #include <utility>
 
 #include "base/run_error.h"
+#include "base/shell_quote.h"
 #include "platform/line_ends.h"
 #include "platform/open_file.h"
+#include "platform/signal_watch.h"
 
 namespace tarnwell {
 
@@ -55,13 +58,15 @@ int OpenErrno(const std::string& path, int err) {
 
 LineReader LineReader::Open(const std::string& path) {
   UniqueFd fd = OpenFile(path, O_RDONLY);
-  if (!fd.valid()) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), path);
-  return LineReader(std::move(fd), path);
+  if (!fd.valid()) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), ShellQuoted(path));
+  return LineReader(std::move(fd), ShellQuoted(path));
 }
 
 LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
     : name_(std::move(name)), fd_(std::move(fd)) {
   blockSize_ = blockSize > 0 ? blockSize : 1;
+  struct stat info {};
+  mayWait_ = ::fstat(fd_.get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
   capacity_ = blockSize_;
   try {
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
@@ -116,9 +121,15 @@ void LineReader::ReadMore() {
 
   const std::size_t oldEnd = end_;
   ssize_t got;
-  do {
+  for (;;) {
+    // A pipe, terminal or socket may have nothing yet (a named pipe even no
+    // writer, when read() would say end of file at once): wait for bytes or
+    // the end in a wait that a termination signal ends.
+    if (mayWait_) AwaitReady(fd_.get(), POLLIN);
     got = ::read(fd_.get(), buffer_.get() + end_, capacity_ - end_);
-  } while (got < 0 && errno == EINTR);
+    if (got >= 0 || errno != EINTR) break;
+    if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+  }
   if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
   if (got == 0) {
     eof_ = true;

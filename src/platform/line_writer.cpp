@@ -1,6 +1,7 @@
 #include "platform/line_writer.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +9,9 @@
 #include <utility>
 
 #include "base/run_error.h"
+#include "base/shell_quote.h"
 #include "platform/open_file.h"
+#include "platform/terminal_glyphs.h"
 #include "platform/write_all.h"
 
 namespace tarnwell {
@@ -23,9 +26,9 @@ LineWriter LineWriter::Open(const std::string& path, Mode mode, LineEnd lineEnd)
   UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : O_TRUNC));
   if (!fd.valid()) {
     RaiseFileError(mode == Mode::Append ? FileOperation::OpenForAppending : FileOperation::OpenForWriting,
-                   errno, path);
+                   errno, ShellQuoted(path));
   }
-  return LineWriter(std::move(fd), path, lineEnd);
+  return LineWriter(std::move(fd), ShellQuoted(path), lineEnd);
 }
 
 LineWriter LineWriter::Wrap(int fd, std::string name, LineEnd lineEnd) {
@@ -35,7 +38,7 @@ LineWriter LineWriter::Wrap(int fd, std::string name, LineEnd lineEnd) {
 }
 
 LineWriter::LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd)
-    : name_(std::move(name)), fd_(std::move(fd)), lineEnd_(lineEnd) {
+    : name_(std::move(name)), fd_(std::move(fd)), toTerminal_(::isatty(fd_.get()) == 1), lineEnd_(lineEnd) {
   try {
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   } catch (const std::bad_alloc&) {
@@ -53,7 +56,9 @@ LineWriter::~LineWriter() {
 }
 
 void LineWriter::WriteOut(const char* p, std::size_t n) {
-  if (const int err = WriteAll(fd_.get(), {p, n}); err != 0) {
+  std::string shown;
+  if (toTerminal_) shown = TerminalGlyphs({p, n}, LineEndBytes::Kept);
+  if (const int err = WriteAll(fd_.get(), toTerminal_ ? std::string_view(shown) : std::string_view(p, n)); err != 0) {
     failed_ = true;
     used_ = 0;
     RaiseFileError(FileOperation::Write, err, name_);

@@ -11,7 +11,9 @@ namespace tarnwell {
 // Writes a text file line by line through a buffer. Each line is its text
 // followed by the writer's line end. The buffer only ever holds whole lines, so
 // whatever ends the writer (Close, an error unwinding the stack) leaves whole
-// lines in the file.
+// lines in the file. A writer whose file is a terminal writes each byte of
+// a line as the glyph it stands for (line ends as they are), so that no data
+// byte reaches a terminal raw.
 class LineWriter {
  public:
   enum class Mode {
@@ -48,8 +50,11 @@ class LineWriter {
 
   LineEnd lineEnd() const { return lineEnd_; }
   std::string_view lineEndText() const { return lineEnd_ == LineEnd::CrLf ? "\r\n" : "\n"; }
+  // How messages name the file: the path quoted (ShellQuoted) when Open made
+  // it, else the name given to Wrap.
   const std::string& name() const { return name_; }
   bool isOpen() const { return fd_.valid(); }
+  bool toTerminal() const { return toTerminal_; }
 
  private:
   LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd);
@@ -59,6 +64,7 @@ class LineWriter {
   std::string name_;
   UniqueFd fd_;
   bool failed_ = false;
+  bool toTerminal_ = false;
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

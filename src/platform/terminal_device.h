@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "base/key_event.h"
+#include "platform/signal_watch.h"
 
 namespace tarnwell {
 
@@ -9,6 +10,9 @@ class Screen;
 
 // The outside world of the console: where the screen model is shown and where
 // key presses come from. The real one draws through ncursesw; tests script it.
+// SIGTERM and SIGHUP throw TerminationRequest out of WaitKey and TakeKey;
+// SIGINT arrives as the key NamedKey::Break, which a line entry takes as
+// Ctrl+Break and a single-key question as an end request.
 class TerminalDevice {
  public:
   virtual ~TerminalDevice() = default;
@@ -24,14 +28,6 @@ class TerminalDevice {
   virtual void Bell() = 0;
   // A 2000 Hz tone of about 55 ms, or the bell where no tone can be made.
   virtual void ErrorTone() = 0;
-};
-
-// Thrown out of WaitKey / TakeKey when SIGTERM or SIGHUP asks the program to
-// end; the frame closes files, restores the terminal and ends with that
-// signal. SIGINT is not thrown: it arrives as the key NamedKey::Break, which a
-// line entry takes as Ctrl+Break and a single-key question as an end request.
-struct TerminationRequest {
-  int signal;
 };
 
 }  // namespace tarnwell

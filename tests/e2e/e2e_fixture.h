@@ -211,10 +211,11 @@ class Descriptor {
   int fd_;
 };
 
-// A named pipe in place of a file the program writes. The program's open
-// waits until the test lets it through with Open(), so the test can look at
-// the screen at that moment; and once the pipe is full its writes wait until
-// the test takes what it wrote, so a scan goes only as far as the test lets it.
+// A named pipe in place of a file the program writes. Without a reader the
+// program's open fails at once; Open() gives it one. Once the pipe is full
+// the program's writes wait until the test takes what it wrote, so a scan
+// goes only as far as the test lets it; Hold() fills the pipe beforehand, so
+// that even the first write waits (the test can look at the screen then).
 class HeldFile {
  public:
   explicit HeldFile(std::filesystem::path path) : path_(std::move(path)) {
@@ -225,6 +226,16 @@ class HeldFile {
   // Read and write at once: never waits, and reading never meets an end of
   // file while the program may still write.
   void Open() { fd_ = Descriptor(::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)); }
+  // Opens it and fills it to the brim; the filler is not part of bytes().
+  void Hold() {
+    Open();
+    const std::string filler(4096, '#');
+    for (;;) {
+      const ssize_t n = ::write(fd_.get(), filler.data(), filler.size());
+      if (n > 0) fillerLeft_ += static_cast<std::size_t>(n);
+      if (n <= 0 && errno != EINTR) break;
+    }
+  }
 
   // Takes up to `most` of the bytes written so far, without waiting.
   void Take(std::size_t most = std::numeric_limits<std::size_t>::max()) {
@@ -233,8 +244,11 @@ class HeldFile {
       const ssize_t n = ::read(fd_.get(), buffer, std::min(sizeof buffer, most));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
-      bytes_.append(buffer, static_cast<std::size_t>(n));
-      most -= static_cast<std::size_t>(n);
+      const auto got = static_cast<std::size_t>(n);
+      const std::size_t filler = std::min(got, fillerLeft_);
+      fillerLeft_ -= filler;
+      bytes_.append(buffer + filler, got - filler);
+      most -= got;
     }
   }
   // Everything taken so far.
@@ -244,6 +258,7 @@ class HeldFile {
   std::filesystem::path path_;
   Descriptor fd_;
   std::string bytes_;
+  std::size_t fillerLeft_ = 0;
 };
 
 // Waits for `done` while taking at most `most` bytes of `held` per look, so

@@ -89,12 +89,14 @@ class FailureTest : public ProgramTest {
 
 class TrappedFailureTest : public FailureTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// ERROR.LOG is a pipe here: the program waits in opening it, which shows the
-// screen as it is while the log is written, and the entry is read from it.
+// ERROR.LOG is a full pipe here: the program waits in writing the entry,
+// which shows the screen as it is while the log is written, and the entry is
+// read from it.
 TEST_P(TrappedFailureTest, ShownLoggedAndEndedNormally) {
   const FailureCase& c = GetParam();
   if (c.needsFileModes && geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
   HeldFile log(Path("ERROR.LOG"));
+  log.Hold();
   auto term = RunToTheFailure(c.route);
 
   // The cleared screen with the error line, the status row kept.
@@ -108,7 +110,6 @@ TEST_P(TrappedFailureTest, ShownLoggedAndEndedNormally) {
                                           << kErrorRow << " and \"" << c.statusRow << "\" on row 25\n"
                                           << term->Dump();
 
-  log.Open();
   ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, log), *term));
   ExpectExitScreen(*term, c.statusRow);
   EXPECT_EQ(log.bytes(), LogEntry(c.number, c.lastFileOpened));

@@ -300,7 +300,7 @@ TEST_F(FindTest, RefusesToWriteOverTheListOrOneFileTwice) {
   fromList.inputFile = "list.txt";
   const Outcome fromInput = RunFindProgram(fromList);
   EXPECT_EQ(fromInput.status, 2);
-  EXPECT_EQ(fromInput.err, "tarnwell-find: hard.txt is the same file as standard input; nothing was written\n");
+  EXPECT_EQ(fromInput.err, "tarnwell-find: 'hard.txt' is the same file as standard input; nothing was written\n");
   EXPECT_EQ(tree_.Read("list.txt"), kListCrLf);
 
   // Devices are no files to protect: /dev/null may take both streams.
@@ -315,12 +315,17 @@ TEST_F(FindTest, FailuresNameTheFileTheReasonAndTheNumber) {
   tree_.Dir("adir");
   const std::vector<Failure> cases = {
       {{"-C", "X", "nolist.txt", "--output", "out.txt"},
-       "tarnwell-find: nolist.txt: No such file or directory: File NOT found (53)\n"},
+       "tarnwell-find: 'nolist.txt': No such file or directory: File NOT found (53)\n"},
       // Names are used as given: no case-insensitive lookup here.
-      {{"-C", "X", "LIST.TXT"}, "tarnwell-find: LIST.TXT: No such file or directory: File NOT found (53)\n"},
+      {{"-C", "X", "LIST.TXT"}, "tarnwell-find: 'LIST.TXT': No such file or directory: File NOT found (53)\n"},
       {{"-C", "X", "list.txt", "--output", "nodir/out.txt"},
-       "tarnwell-find: nodir/out.txt: No such file or directory: Path not found (76)\n"},
-      {{"-C", "X", "list.txt", "--remaining", "adir"}, "tarnwell-find: adir: Is a directory: Path/File access error (75)\n"},
+       "tarnwell-find: 'nodir/out.txt': No such file or directory: Path not found (76)\n"},
+      {{"-C", "X", "list.txt", "--remaining", "adir"}, "tarnwell-find: 'adir': Is a directory: Path/File access error (75)\n"},
+      // No byte of a name reaches the terminal raw.
+      {{"-C", "X", "no\x1b]0;owned\a.txt"},
+       "tarnwell-find: 'no'$'\\033'']0;owned'$'\\a''.txt': No such file or directory: File NOT found (53)\n"},
+      {{"-C", "X", "list.txt", "--output", "it's/\x9b" "2J"},
+       "tarnwell-find: 'it'\\''s/'$'\\233''2J': No such file or directory: Path not found (76)\n"},
   };
   for (const Failure& c : cases) {
     const Outcome run = Find(c.args);

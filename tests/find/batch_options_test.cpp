@@ -105,6 +105,9 @@ TEST(BatchOptionsTest, RefusesWhatIsNoSearch) {
       {{"-RS", "A"}, "unknown option '-RS'"},
       {{"-r", "A"}, "unknown option '-r'"},
       {{"--append=yes", "-R", "A"}, "unknown option '--append=yes'"},
+      // What the user typed comes back quoted, its control bytes written out.
+      {{"-R", "A", "--\x1b[31m"}, "unknown option '--'$'\\033''[31m'"},
+      {{"-R", "A", "list", "it's"}, "unexpected argument 'it'\\''s'"},
       {{"-R", "A", "--output"}, "--output needs a file name"},
       {{"-R", "A", "--output="}, "--output needs a file name"},
       {{"-R", "A", "--remaining", ""}, "--remaining needs a file name"},

@@ -1,4 +1,4 @@
-#include "find/terminal_glyphs.h"
+#include "platform/terminal_glyphs.h"
 
 #include <cstdint>
 
@@ -28,10 +28,16 @@ void AppendUtf8(std::string& out, char32_t glyph) {
 
 }  // namespace
 
-std::string TerminalGlyphs(std::string_view bytes) {
+std::string TerminalGlyphs(std::string_view bytes, LineEndBytes lineEnds) {
   std::string out;
   out.reserve(bytes.size());
-  for (const char c : bytes) AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(c)));
+  for (const char c : bytes) {
+    if (lineEnds == LineEndBytes::Kept && (c == '\r' || c == '\n')) {
+      out.push_back(c);
+    } else {
+      AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(c)));
+    }
+  }
   return out;
 }
 

@@ -1,7 +1,11 @@
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,6 +38,27 @@ inline std::string FromColumn20(std::string_view text) {
 }
 
 inline const std::string kBlankRow(Screen::kColumns, ' ');
+
+// A pseudo-terminal for the test's life: a terminal device that a typed name
+// can reach (the test itself may have no terminal).
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    path_ = ::ptsname(master_);
+  }
+  ~PseudoTerminal() { ::close(master_); }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  // /dev/pts/N
+  const std::string& path() const { return path_; }
+
+ private:
+  int master_;
+  std::string path_;
+};
 
 // The dialogue on a scripted console, in a fresh current directory.
 class DialogueTest : public ::testing::Test {

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "base/run_error.h"
+#include "platform/signal_later.h"
+#include "platform/signal_watch.h"
 
 namespace tarnwell {
 namespace {
@@ -173,6 +175,38 @@ TEST(PrinterFaultFromStatusTest, ReadsTheStatusByteAsThePrinterDriverDoes) {
   for (const auto& c : cases) {
     EXPECT_EQ(PrinterFaultFromStatus(c.status), c.expected) << "status 0x" << std::hex << c.status;
   }
+}
+
+// A printer that takes nothing: the wait for it ends with a termination
+// signal, long before the write timeout.
+TEST_F(LinePrinterTest, ATerminationSignalEndsTheWaitForThePrinter) {
+  const std::string fifo = MakeFifo();
+  OpenReader(fifo);
+  const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, '#');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+  ::close(filler);
+
+  SignalWatch watch;
+  LinePrinter printer(fifo, milliseconds(5000));
+  const auto started = std::chrono::steady_clock::now();
+  int signal = 0;
+  int number = 0;
+  {
+    testing::SignalLater term(SIGTERM, milliseconds(100));
+    try {
+      printer.PrintLine("QX1AB.#NE.USA.NA");
+    } catch (const TerminationRequest& request) {
+      signal = request.signal;
+    } catch (const RunError& e) {
+      number = e.number();
+    }
+    term.Done();
+  }
+  EXPECT_EQ(signal, SIGTERM) << "error " << number;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(100) + kTerminationGrace + milliseconds(500));
 }
 
 }  // namespace

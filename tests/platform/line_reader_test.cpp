@@ -1,11 +1,13 @@
 #include "platform/line_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "platform/signal_later.h"
+#include "platform/signal_watch.h"
 
 namespace tarnwell {
 namespace {
@@ -224,6 +228,57 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
   ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 7);
 #endif
+}
+
+// A named pipe as the list: opening never waits, the first read waits for a
+// writer (a pipe without one would read as empty), and a termination signal
+// ends that wait.
+class PipeListTest : public ::testing::Test {
+ protected:
+  PipeListTest() : fifo_(dir_.path() + "/list.fifo") { EXPECT_EQ(::mkfifo(fifo_.c_str(), 0600), 0); }
+  // A writer that comes late and writes `bytes`.
+  void WriteLater(std::string bytes, std::chrono::milliseconds delay) {
+    writer_ = std::thread([this, bytes = std::move(bytes), delay] {
+      std::this_thread::sleep_for(delay);
+      const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      if (::write(fd, bytes.data(), bytes.size()) < 0) {
+      }
+      ::close(fd);
+    });
+  }
+  ~PipeListTest() override {
+    if (writer_.joinable()) writer_.join();
+  }
+
+  TempDir dir_;
+  std::string fifo_;
+  std::thread writer_;
+};
+
+TEST_F(PipeListTest, WaitsForALateWriter) {
+  WriteLater("QX1AB\r\nQX2CD", std::chrono::milliseconds(300));
+  LineReader reader = LineReader::Open(fifo_);
+  EXPECT_EQ(ReadAll(reader), (Lines{"QX1AB", "QX2CD"}));
+}
+
+TEST_F(PipeListTest, ATerminationSignalEndsTheWaitForAWriter) {
+  SignalWatch watch;
+  const auto started = std::chrono::steady_clock::now();
+  int signal = 0;
+  {
+    // Should the wait not end, a writer that comes and goes frees it.
+    testing::SignalLater hangUp(SIGHUP, std::chrono::milliseconds(100), [this] { WriteLater("", {}); });
+    try {
+      LineReader reader = LineReader::Open(fifo_);
+      ReadAll(reader);
+    } catch (const TerminationRequest& request) {
+      signal = request.signal;
+    }
+    hangUp.Done();
+  }
+  EXPECT_EQ(signal, SIGHUP);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
 
   ScanOutput out(program, *search, files.output ? &*files.output : nullptr);
   out.ShowSearching(" Hit space to stop");
+  // On the terminal before the first read or write, either of which may wait
+  // (a list that is a pipe, an output pipe whose reader is slow).
+  program.console.Show();
 
   state.lastFileOpened = state.inputFileName;
   LineReader list = LineReader::Open(OpenListPath(state.inputFileName));

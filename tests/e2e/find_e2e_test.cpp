@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +12,14 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/temp_tree.h"
@@ -313,6 +317,7 @@ TEST_F(FindTest, FailuresNameTheFileTheReasonAndTheNumber) {
     std::string err;
   };
   tree_.Dir("adir");
+  ASSERT_EQ(mkfifo((tree_.root() / "pipe").c_str(), 0644), 0);
   const std::vector<Failure> cases = {
       {{"-C", "X", "nolist.txt", "--output", "out.txt"},
        "tarnwell-find: 'nolist.txt': No such file or directory: File NOT found (53)\n"},
@@ -321,6 +326,9 @@ TEST_F(FindTest, FailuresNameTheFileTheReasonAndTheNumber) {
       {{"-C", "X", "list.txt", "--output", "nodir/out.txt"},
        "tarnwell-find: 'nodir/out.txt': No such file or directory: Path not found (76)\n"},
       {{"-C", "X", "list.txt", "--remaining", "adir"}, "tarnwell-find: 'adir': Is a directory: Path/File access error (75)\n"},
+      // A pipe that nobody reads fails at once instead of keeping the program.
+      {{"-C", "X", "list.txt", "--output", "pipe"},
+       "tarnwell-find: 'pipe': No such device or address: Device unavailable (68)\n"},
       // No byte of a name reaches the terminal raw.
       {{"-C", "X", "no\x1b]0;owned\a.txt"},
        "tarnwell-find: 'no'$'\\033'']0;owned'$'\\a''.txt': No such file or directory: File NOT found (53)\n"},
@@ -389,9 +397,163 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
   // The terminal turns the line feed into CR LF on its way out.
   EXPECT_EQ(shown, "QX9ZZ  .\u2190[2J.ZZ { CAF\u00E9 ZZ 1 }\r\n");
 
+  // A terminal named as a file gets glyphs too, results and remaining lines.
+  tree_.File("both.txt", "QX9ZZ  .\x1B[2J.ZZ { CAF\x82 ZZ 1 }\r\nQX8YY  .\x1B]0;x\x07.YY { B YY 2 }\r\n");
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::string terminal = ttyname(slave);
+  const Outcome named = Find({"-S", "ZZ", "both.txt", "--output", terminal, "--remaining", terminal});
+  close(slave);
+  shown.clear();
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  close(master);
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
+  EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
+  EXPECT_NE(shown.find("QX9ZZ  .\u2190[2J.ZZ { CAF\u00E9 ZZ 1 }"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("QX8YY  .\u2190]0;x\u2022.YY { B YY 2 }"), std::string::npos) << shown;
+
   // Into a file the same line goes byte for byte.
   ASSERT_EQ(Find({"-S", "ZZ", "odd.txt", "--output", "out.txt"}).status, 0);
   EXPECT_EQ(tree_.Read("out.txt"), tree_.Read("odd.txt"));
+}
+
+// tarnwell-find started with its standard output on a pipe that the test reads
+// at its own pace.
+class RunningFind {
+ public:
+  RunningFind(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      dup2(ends[1], STDOUT_FILENO);
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDERR_FILENO);
+      std::vector<std::string> copy = args;
+      std::string program = kFindBinary;
+      std::vector<char*> argv = {program.data()};
+      for (std::string& a : copy) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+    close(ends[1]);
+    out_ = ends[0];
+  }
+  ~RunningFind() {
+    if (!status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(out_);
+  }
+  RunningFind(const RunningFind&) = delete;
+  RunningFind& operator=(const RunningFind&) = delete;
+
+  // Reads up to `most` bytes, waiting at most `waitMs` for some; false at the end.
+  bool Read(std::size_t most, int waitMs = 5000) {
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, waitMs) <= 0) return false;
+    std::string buffer(most, '\0');
+    const ssize_t n = read(out_, buffer.data(), most);
+    if (n <= 0) return false;
+    out.append(buffer.data(), static_cast<std::size_t>(n));
+    return true;
+  }
+  void Signal(int signal) const { kill(pid_, signal); }
+  // The wait status once it has ended, waiting up to `timeout`.
+  std::optional<int> Wait(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!status_) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        status_ = status;
+      } else if (std::chrono::steady_clock::now() >= deadline) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
+    return status_;
+  }
+
+  std::string out;
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::optional<int> status_;
+};
+
+// Ended by a signal in the middle of a long output, the program still leaves
+// whole lines in every stream: its scan stops between two lines, the files
+// are flushed, and the signal then ends it (the shell sees 128 + signal).
+TEST_F(FindTest, ATerminationSignalEndsTheOutputAtALineBoundary) {
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += kListCrLf;
+  tree_.File("big.txt", big);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    RunningFind find({"-R", "QX*", "big.txt", "--remaining", "rest.txt"}, tree_.root());
+    while (find.out.size() < (std::size_t{256} << 10) && find.Read(4096)) {
+    }
+    ASSERT_GE(find.out.size(), std::size_t{256} << 10);
+    find.Signal(signal);
+    while (find.Read(65536)) {
+    }
+    const auto status = find.Wait(std::chrono::milliseconds(3000));
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFSIGNALED(*status)) << "exit status " << WEXITSTATUS(*status);
+    EXPECT_EQ(WTERMSIG(*status), signal);
+
+    EXPECT_LT(find.out.size(), Lines({1, 2, 3, 5}, "\n").size() * 20000) << "ended before the signal";
+    ASSERT_TRUE(find.out.ends_with('\n')) << "ends with \"" << find.out.substr(find.out.size() - 20) << "\"";
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < find.out.size(); ++lines) {
+      const std::size_t end = find.out.find('\n', at);
+      const std::string line = find.out.substr(at, end - at);
+      ASSERT_TRUE(line == kLines[0] || line == kLines[1] || line == kLines[2] || line == kLines[4])
+          << "line " << lines + 1 << ": " << line;
+      at = end + 1;
+    }
+    const std::string rest = tree_.Read("rest.txt");
+    EXPECT_FALSE(rest.empty());
+    EXPECT_EQ(rest.size() % (kLines[3].size() + 2), 0u);
+    EXPECT_TRUE(rest.ends_with(kLines[3] + "\r\n"));
+  }
+}
+
+// A named pipe as the list is waited for until a writer comes; a signal ends
+// that wait.
+TEST_F(FindTest, AListPipeWithoutAWriterIsWaitedForUntilASignal) {
+  const auto fifo = tree_.root() / "list.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  {
+    RunningFind find({"-S", "ZZ", "list.fifo"}, tree_.root());
+    EXPECT_FALSE(find.Wait(std::chrono::milliseconds(300)).has_value()) << "did not wait for a writer";
+    find.Signal(SIGTERM);
+    const auto status = find.Wait(std::chrono::milliseconds(2000));
+    ASSERT_TRUE(status.has_value()) << "the signal did not end the wait";
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+  }
+  RunningFind find({"-S", "ZZ", "list.fifo"}, tree_.root());
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  {
+    const int writer = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, kListCrLf.data(), kListCrLf.size()), static_cast<ssize_t>(kListCrLf.size()));
+    close(writer);
+  }
+  while (find.Read(4096)) {
+  }
+  const auto status = find.Wait(std::chrono::milliseconds(2000));
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_EQ(find.out, Lines({1, 3}, "\n"));
 }
 
 }  // namespace

@@ -90,6 +90,8 @@ int ErrorNumberFromErrno(FileOperation operation, int err) {
       return kDiskMediaError;
     case ENXIO:
     case ENODEV:
+      // Also a named pipe that nobody reads, opened for writing: opens never
+      // wait, so the missing reader is a device that is not there.
       return kDeviceUnavailable;
     case ENOMEM:
       return kOutOfMemory;

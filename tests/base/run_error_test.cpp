@@ -68,6 +68,7 @@ TEST(ErrorNumberFromErrnoTest, MapsEachFailureToItsErrorNumber) {
       {Op::Read, EMEDIUMTYPE, 72},
       // Devices that are not there.
       {Op::OpenForWriting, ENXIO, 68},
+      {Op::OpenForAppending, ENXIO, 68},  // a named pipe that nobody reads: ERROR.LOG, an appended output
       {Op::OpenForReading, ENODEV, 68},
       // Memory.
       {Op::OpenForReading, ENOMEM, 7},

@@ -26,7 +26,8 @@
 #include <vector>
 
 #include "e2e/pty_screen.h"
-#include "platform/temp_tree.h"
+#include "support/sample_list.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell::e2e {
 
@@ -53,29 +54,13 @@ inline constexpr std::string_view kPauseQuestion = "Hit <Space> to continue <Q>u
 inline constexpr std::string_view kCrLf = "\r\n";
 inline constexpr int kEntryColumn = 20;
 
-// The five sample lines of a BBS list that the search cases are worked on.
-inline const std::vector<std::string>& SampleLines() {
-  static const std::vector<std::string> lines = {
-      "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }",
-      "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }",
-      "QX2EF  .AC34.#OTHR.ZZ.CTRY.CONT { NORTHFIELD ZZ 99777 }",
-      "9QX3GH  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }",
-      "QX4IJ  .#RGN.ZZ.CTRY.CONT.",
-  };
-  return lines;
-}
-
-// Sample lines by number (from 1), each ended by CR LF.
-inline std::string SampleText(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int n : numbers) {
-    text += SampleLines().at(static_cast<std::size_t>(n - 1));
-    text += kCrLf;
-  }
-  return text;
-}
-
-inline std::string AllSamples() { return SampleText({1, 2, 3, 4, 5}); }
+// The sample list and its worked examples.
+using test::AllSamples;
+using test::SampleLine;
+using test::SampleLines;
+using test::SampleText;
+using test::WorkedExample;
+using test::WorkedExamples;
 
 // A screen row as the program leaves it: `text` from `column`, blanks elsewhere.
 inline std::string RowWith(std::string_view text, int column = 1) {
@@ -278,10 +263,12 @@ inline std::optional<int> WaitExitTaking(PtyScreen& term, HeldFile& held,
 // follows is there, failing the test (non-fatally) when it does not come.
 class ProgramTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PtyScreen> Start(const char* binary = TARNWELL_BINARY) {
-    PtyScreen::Options options;
-    options.binary = binary;
-    options.workDir = tree_.root();
+  // Starts a program in the scratch directory: the interactive program
+  // unless `options` names another binary, in a 25x80 xterm unless it says
+  // otherwise.
+  std::unique_ptr<PtyScreen> Start(PtyScreen::Options options = {}) {
+    if (options.binary.empty()) options.binary = TARNWELL_BINARY;
+    if (options.workDir.empty()) options.workDir = tree_.root();
     return std::make_unique<PtyScreen>(std::move(options));
   }
 
@@ -429,7 +416,7 @@ class ProgramTest : public ::testing::Test {
     EXPECT_TRUE(term.LineMode());
   }
 
-  ::tarnwell::testing::TempTree tree_;
+  test::TempTree tree_;
 };
 
 }  // namespace tarnwell::e2e

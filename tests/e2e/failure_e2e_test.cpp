@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using ::tarnwell::testing::TempTree;
+using ::tarnwell::test::TempTree;
 
 constexpr int kErrorRow = 12;
 constexpr int kErrorColumn = 12;
@@ -63,7 +64,7 @@ class FailureTest : public ProgramTest {
   // Runs the dialogue and the search of `c` up to the Enter that fails.
   std::unique_ptr<PtyScreen> RunToTheFailure(const FailureRoute& c) {
     if (c.setUp != nullptr) c.setUp(tree_);
-    auto term = Start(c.binary);
+    auto term = Start({.binary = c.binary});
     AwaitFirstScreen(*term);
     EnterListFile(*term, "list.txt");
     term->Type(c.output);
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                     .text = "Device I/O error",
                     .lastFileOpened = "LIST.TXT",
                     .statusRow = kSearchingZz}),
-    [](const ::testing::TestParamInfo<FailureCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName{});
 
 TEST_F(FailureTest, TwoFailuresInTwoRunsLeaveTwoEntriesOldestFirst) {
   ASSERT_FALSE(Exists("ERROR.LOG"));

@@ -6,52 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "e2e/pty_screen.h"
-#include "platform/temp_tree.h"
+#include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTitle = "Tarnwell V2.13B, Corvina search program";
-constexpr const char* kQuitHint = "Hit <Enter> with no Filename to quit";
 constexpr int kTitleColumn = 20;     // 39 characters, centred
 constexpr int kQuitHintColumn = 22;  // 36 characters, centred
 constexpr int kThanksColumn = 30;    // "Thank you for using": 19 characters
 constexpr int kEntryRow = 12;
-constexpr int kEntryColumn = 20;
 // libvterm's numbering (ANSI order) of the bright yellow on blue the program writes in.
 constexpr int kBrightYellow = 11;
 constexpr int kBlue = 4;
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ProgramTest {
  protected:
-  std::unique_ptr<PtyScreen> Start(int rows = 25, int columns = 80, std::vector<std::string> env = {},
-                                   std::string termType = "xterm-256color") {
-    PtyScreen::Options options;
-    options.binary = TARNWELL_BINARY;
-    options.workDir = tree_.root();
-    options.term = std::move(termType);
-    options.rows = rows;
-    options.columns = columns;
-    options.env = std::move(env);
-    return std::make_unique<PtyScreen>(std::move(options));
-  }
-
   // Started and waiting in the list-file entry.
   std::unique_ptr<PtyScreen> StartAtEntry() {
     auto term = Start();
     EXPECT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
-    EXPECT_TRUE(term->WaitFor([&] { return term->Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
-        << term->Dump();
+    EXPECT_TRUE(WaitCursor(*term, kEntryRow, kEntryColumn)) << term->Dump();
     return term;
   }
-
-  testing::TempTree tree_;
 };
 
 TEST_F(FrameTest, TitleScreenShowsTitleHintAndWaitsInTheEntry) {
@@ -70,7 +53,7 @@ TEST_F(FrameTest, TitleScreenShowsTitleHintAndWaitsInTheEntry) {
 
 TEST_F(FrameTest, EmptyEntryEndsWithTheExitScreenLeftReadable) {
   // 26 rows: the prompt's fresh line fits below the 25, nothing scrolls.
-  auto term = Start(26, 80);
+  auto term = Start({.rows = 26});
   ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
   term->Type(keys::kEnter);
   const auto status = term->WaitExit();
@@ -103,6 +86,8 @@ struct EditCase {
   std::vector<std::string_view> keys;
   std::string shown;  // row 12 from column 20
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class EntryKeysTest : public FrameTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -142,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // UTF-8 input becomes the code page's character and shows as its glyph.
         EditCase{"AccentedLetter", {"CAF\xC3\xA9"}, "CAF\xC3\xA9"},
         EditCase{"BoxDrawing", {"\xE2\x95\x94\xE2\x95\x90"}, "\xE2\x95\x94\xE2\x95\x90"}),
-    [](const ::testing::TestParamInfo<EditCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName{});
 
 TEST_F(FrameTest, KeysWithoutARoleBeepAndLeaveNoTrace) {
   auto term = StartAtEntry();
@@ -254,7 +239,7 @@ TEST_F(FrameTest, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
 class TerminalTypeTest : public FrameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TerminalTypeTest, EditingKeysWorkAndTheExitScreenStays) {
-  auto started = Start(25, 80, {}, GetParam());
+  auto started = Start({.term = GetParam()});
   PtyScreen& term = *started;
   ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
   ASSERT_TRUE(term.WaitFor([&] { return term.Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
@@ -285,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TerminalTypeTest,
                          });
 
 TEST_F(FrameTest, EightColourTerminalShowsBrightAsBold) {
-  auto started = Start(25, 80, {}, "linux");
+  auto started = Start({.term = "linux"});
   PtyScreen& term = *started;
   ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
   EXPECT_EQ(term.Foreground(2, kTitleColumn), 3);  // yellow
@@ -294,7 +279,7 @@ TEST_F(FrameTest, EightColourTerminalShowsBrightAsBold) {
 }
 
 TEST_F(FrameTest, PlainCLocaleStillShowsGlyphs) {
-  auto term = Start(25, 80, {"LC_ALL=", "LANG="});
+  auto term = Start({.env = {"LC_ALL=", "LANG="}});
   ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
   term->Type("\xC3\xA9");
   EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "\xC3\xA9")) << term->Dump();

@@ -44,12 +44,12 @@ class PtyScreen {
   static constexpr std::chrono::milliseconds kDefaultWait{3000};
 
   struct Options {
-    std::string binary;
-    std::vector<std::string> args;
-    std::filesystem::path workDir;
+    std::string binary{};
+    std::vector<std::string> args{};
+    std::filesystem::path workDir{};
     std::string term = "xterm-256color";
     // Extra or replaced environment entries ("NAME=value"; "NAME=" unsets).
-    std::vector<std::string> env;
+    std::vector<std::string> env{};
     int rows = 25;
     int columns = 80;
   };

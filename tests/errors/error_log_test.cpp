@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "errors/run_error.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -45,16 +45,6 @@ TEST(ErrorLogEntryTest, WritesTheNumberInFullAndTheNameAsGiven) {
 
 class AppendErrorLogEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "error-log-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
   static std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -69,7 +59,8 @@ class AppendErrorLogEntryTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_;
+  test::TempTree tree_;  // gives back the rights a test takes away before it goes
+  const fs::path dir_ = tree_.root();
 };
 
 TEST_F(AppendErrorLogEntryTest, CreatesAMissingLogWithTheModeTheUmaskAllows) {

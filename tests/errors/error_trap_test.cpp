@@ -8,15 +8,15 @@
 #include "errors/error_log.h"
 #include "errors/run_error.h"
 #include "frame/frame_steps.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 #include "search/search_list.h"
 #include "support/scripted_terminal.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::ScriptedTerminal;
-using testing::TempTree;
+using test::ScriptedTerminal;
+using test::TempTree;
 
 const std::string kBlankRow(Screen::kColumns, ' ');
 

@@ -2,7 +2,7 @@
 
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kQuestion =
@@ -171,4 +171,4 @@ TEST_F(RemainingFileTest, NoticeAndNewNameClearRow23Differently) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

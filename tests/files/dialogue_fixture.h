@@ -9,10 +9,10 @@
 #include "frame/frame_steps.h"
 #include "frame/program.h"
 #include "frame/step_loop.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 #include "support/scripted_terminal.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 inline constexpr const char* kDedication = "For the operators who keep the routes open";
 
@@ -72,4 +72,4 @@ class DialogueTest : public ::testing::Test {
   Program program{console, ProgramSettings{kDedication, ""}};
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -2,7 +2,7 @@
 
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kNotFoundTail = " Does not exist, try <A>gain <Q>uit ?";
@@ -137,4 +137,4 @@ TEST_F(InputFileTest, EmptyNameEndsOnTheExitScreen) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -2,7 +2,7 @@
 
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kHint = "Hit <Enter> for screen output only";
@@ -186,4 +186,4 @@ TEST_F(OutputFileTest, QAtTheNoticeQuits) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -7,7 +7,7 @@
 namespace tarnwell {
 namespace {
 
-using testing::ScriptedTerminal;
+using test::ScriptedTerminal;
 
 TEST(ReadLine, EchoesFromTheCursorAndEndsTheLine) {
   ScriptedTerminal keys;

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "errors/run_error.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -35,15 +35,8 @@ int RaisedBy(LinePrinter& printer, const std::string& text = "QX1AB.#NE.USA.NA")
 
 class LinePrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "line-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     if (readerFd_ >= 0) ::close(readerFd_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   std::string MakeFifo() {
     const std::string path = (dir_ / "printer.fifo").string();
@@ -60,7 +53,8 @@ class LinePrinterTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
+  test::TempTree tree_;
+  const fs::path dir_ = tree_.root();
   int readerFd_ = -1;
 };
 

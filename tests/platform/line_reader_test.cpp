@@ -7,36 +7,28 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "errors/run_error.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-// A file in a fresh temporary directory, removed with it.
+// A fresh temporary directory, removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/lrXXXXXX");
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  // Writes `bytes` to the file `name` in it; gives the file's full name.
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = path_ + "/" + name;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-    return file;
+    tree_.File(name, bytes);
+    return tree_.Path(name);
   }
-  const std::string& path() const { return path_; }
+  std::string path() const { return tree_.root().string(); }
 
  private:
-  std::string path_;
+  test::TempTree tree_;
 };
 
 std::vector<std::string> ReadAll(LineReader& reader) {

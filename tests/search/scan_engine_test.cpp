@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "platform/line_writer.h"
 #include "search/match_record.h"
 #include "search/prepare_search_key.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -53,12 +53,6 @@ struct Outcome {
 
 class ScanEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/seXXXXXX");
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   std::string ListFile(const std::string& bytes) {
     const std::string path = dir_ + "/LIST.TXT";
     std::ofstream(path, std::ios::binary) << bytes;
@@ -115,7 +109,8 @@ class ScanEngineTest : public ::testing::Test {
     return outcome;
   }
 
-  std::string dir_;
+  test::TempTree tree_;
+  const std::string dir_ = tree_.root().string();
 };
 
 void ExpectSame(const Outcome& got, const Outcome& want, const std::string& what) {

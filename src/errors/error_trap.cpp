@@ -5,14 +5,13 @@
 
 #include "errors/error_log.h"
 #include "errors/error_messages.h"
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "platform/path_resolution.h"
 
 namespace tarnwell {
 namespace {
 
 constexpr std::string_view kErrorLogName = "ERROR.LOG";
-constexpr int kOutOfMemory = 7;
 
 // The failure line on the cleared screen, row 12 from column 12.
 // It is put on the terminal at once: no key is awaited before the end, so

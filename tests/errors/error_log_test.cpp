@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "errors/error_log.h"
-#include "errors/run_error.h"
-#include "frame/frame_steps.h"
+#include "base/run_error.h"
+#include "frame/title_screen.h"
 #include "support/temp_tree.h"
 #include "search/search_list.h"
 #include "support/scripted_terminal.h"

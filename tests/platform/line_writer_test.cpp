@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/frame_steps.h"
+#include "frame/title_screen.h"
 #include "frame/program.h"
 #include "support/sample_list.h"
 #include "support/scripted_terminal.h"

@@ -4,12 +4,8 @@
 
 namespace tarnwell {
 
-inline constexpr const char* kTitleText = "Tarnwell V2.13B, Corvina search program";
-
 // Start-up: line break, colours, title lines and both preset lists.
 Step StartUp(Program& program);
-// Clears rows 1 to 24 and shows the title and the dedication.
-void ShowTitle(Program& program);
 // The exit screen; the caller then ends the program with status 0.
 void ExitProgram(Program& program);
 // Puts every shared value back to its start value; start-up follows.

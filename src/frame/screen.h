@@ -60,6 +60,7 @@ class Screen {
   static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void put(std::uint8_t ch);
   void printChar(std::uint8_t ch);
+  void moveWithin(std::uint8_t code);
   void scroll();
   void blankRow(int row);
 

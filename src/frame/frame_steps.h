@@ -10,7 +10,8 @@ inline constexpr const char* kTitleText = "Tarnwell V2.13B, Corvina search progr
 Step StartUp(Program& program);
 // Clears rows 1 to 24 and shows the title and the dedication.
 void ShowTitle(Program& program);
-// The exit screen; the caller then ends the program with status 0.
+// The exit screen: rows 2 and 4, a line the error trap asked to keep, and
+// row 25 as it was.
 void ExitProgram(Program& program);
 // Puts every shared value back to its start value; start-up follows.
 Step StartOver(Program& program);

@@ -6,14 +6,13 @@
 
 #include "errors/error_log.h"
 #include "errors/error_messages.h"
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "platform/path_resolution.h"
 
 namespace tarnwell {
 namespace {
 
 constexpr std::string_view kErrorLogName = "ERROR.LOG";
-constexpr int kOutOfMemory = 7;
 
 constexpr int kFailureRow = 12;
 constexpr int kFailureColumn = 12;

@@ -1,5 +1,6 @@
 #include "files/enter_file_name.h"
 
+#include "base/ascii_fold.h"
 #include "files/file_name_pieces.h"
 #include "platform/directory_search.h"
 #include "platform/file_identity.h"

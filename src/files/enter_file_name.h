@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/history_list.h"
+#include "files/preset_lists.h"
 #include "frame/console.h"
 
 namespace tarnwell {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "find/terminal_glyphs.h"
-#include "find/write_target.h"
+#include "platform/write_target.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "search/prepare_search_key.h"
@@ -60,7 +60,7 @@ int RunBatchSearch(const BatchRequest& request) {
 
   // The list first: when it cannot be read, no file has been touched.
   LineReader list = request.listPath ? LineReader::Open(*request.listPath)
-                                     : LineReader(STDIN_FILENO, std::string(kStandardInput));
+                                     : LineReader(UniqueFd(STDIN_FILENO), std::string(kStandardInput));
   const Stream listStream = request.listPath ? FileStream("the list file", *request.listPath)
                                              : DescriptorStream(kStandardInput, STDIN_FILENO);
 
@@ -81,7 +81,7 @@ int RunBatchSearch(const BatchRequest& request) {
                                           request.crlfOnStandardOutput ? LineWriter::LineEnd::CrLf
                                                                        : LineWriter::LineEnd::Lf);
   std::optional<LineWriter> remaining;
-  if (request.remainingPath) remaining = LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace);
+  if (request.remainingPath) remaining.emplace(LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace));
 
   ScanListener plain;
   TerminalResults glyphs(out);

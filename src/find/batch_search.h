@@ -1,7 +1,7 @@
 #pragma once
 #include <stdexcept>
 
-#include "search/batch_options.h"
+#include "find/batch_options.h"
 
 namespace tarnwell {
 

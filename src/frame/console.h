@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "platform/terminal_device.h"
 
 namespace tarnwell {
@@ -48,10 +48,10 @@ class Console {
   void Show();
 
  private:
-  void ringPendingBells();
-  KeyEvent waitKey();
+  void RingPendingBells();
+  KeyEvent WaitKey();
   // Returns the row of the entry's last character (its first row when empty).
-  int drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
+  int DrawEntry(int row, int column, const std::string& line, std::size_t shownLength,
                 std::size_t cursor);
 
   Screen screen_;

@@ -10,15 +10,16 @@
 #include <new>
 #include <utility>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "platform/line_ends.h"
+#include "platform/open_file.h"
 
 namespace tarnwell {
 
 namespace {
 
 [[noreturn]] void RaiseOutOfMemory(const std::string& name) {
-  throw RunError(7, name + ": out of memory for a line");
+  throw RunError(kOutOfMemory, name + ": out of memory for a line");
 }
 
 // Takes the NUL bytes out of [p, p + n) and returns the new length.
@@ -53,58 +54,19 @@ int OpenErrno(const std::string& path, int err) {
 }  // namespace
 
 LineReader LineReader::Open(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), path);
-  return LineReader(fd, path);
+  UniqueFd fd = OpenFile(path, O_RDONLY);
+  if (!fd.valid()) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), path);
+  return LineReader(std::move(fd), path);
 }
 
-LineReader::LineReader(int fd, std::string name, std::size_t blockSize) : name_(std::move(name)), fd_(fd) {
+LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
+    : name_(std::move(name)), fd_(std::move(fd)) {
   blockSize_ = blockSize > 0 ? blockSize : 1;
   capacity_ = blockSize_;
   try {
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   } catch (const std::bad_alloc&) {
-    Close();
     RaiseOutOfMemory(name_);
-  }
-}
-
-LineReader::LineReader(LineReader&& other) noexcept
-    : name_(std::move(other.name_)),
-      fd_(std::exchange(other.fd_, -1)),
-      buffer_(std::move(other.buffer_)),
-      blockSize_(other.blockSize_),
-      capacity_(std::exchange(other.capacity_, 0)),
-      begin_(std::exchange(other.begin_, 0)),
-      complete_(std::exchange(other.complete_, 0)),
-      end_(std::exchange(other.end_, 0)),
-      eof_(std::exchange(other.eof_, true)) {}
-
-LineReader& LineReader::operator=(LineReader&& other) noexcept {
-  if (this != &other) {
-    Close();
-    name_ = std::move(other.name_);
-    fd_ = std::exchange(other.fd_, -1);
-    buffer_ = std::move(other.buffer_);
-    blockSize_ = other.blockSize_;
-    capacity_ = std::exchange(other.capacity_, 0);
-    begin_ = std::exchange(other.begin_, 0);
-    complete_ = std::exchange(other.complete_, 0);
-    end_ = std::exchange(other.end_, 0);
-    eof_ = std::exchange(other.eof_, true);
-  }
-  return *this;
-}
-
-LineReader::~LineReader() { Close(); }
-
-void LineReader::Close() noexcept {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
   }
 }
 
@@ -155,7 +117,7 @@ void LineReader::ReadMore() {
   const std::size_t oldEnd = end_;
   ssize_t got;
   do {
-    got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
+    got = ::read(fd_.get(), buffer_.get() + end_, capacity_ - end_);
   } while (got < 0 && errno == EINTR);
   if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
   if (got == 0) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace tarnwell {
 
 // Reads a text file one line at a time through a large buffer. A line ends at
@@ -21,12 +23,7 @@ class LineReader {
   // Takes ownership of an open descriptor (standard input, a pipe, a file).
   // `blockSize` is how much one read() asks for; tests make it tiny to put
   // line ends on every block boundary.
-  explicit LineReader(int fd, std::string name = {}, std::size_t blockSize = kDefaultBlockSize);
-  LineReader(LineReader&&) noexcept;
-  LineReader& operator=(LineReader&&) noexcept;
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
-  ~LineReader();
+  explicit LineReader(UniqueFd fd, std::string name = {}, std::size_t blockSize = kDefaultBlockSize);
 
   // Gives the next line; false at the end of the file. The view stays valid
   // until the next call. Read failures throw RunError.
@@ -48,10 +45,9 @@ class LineReader {
 
  private:
   void ReadMore();
-  void Close() noexcept;
 
   std::string name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t blockSize_ = kDefaultBlockSize;
   std::size_t capacity_ = 0;

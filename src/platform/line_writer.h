@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace tarnwell {
 
 // Writes a text file line by line through a buffer. Each line is its text
@@ -23,13 +25,12 @@ class LineWriter {
 
   // Opens `path`; throws RunError with the number that fits the failure.
   static LineWriter Open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
-  // Writes to a descriptor that stays open after Close (standard output).
+  // Writes to a descriptor that stays open after Close (standard output):
+  // the writer works on a duplicate of it.
   static LineWriter Wrap(int fd, std::string name, LineEnd lineEnd = LineEnd::CrLf);
 
-  LineWriter(LineWriter&&) noexcept;
-  LineWriter& operator=(LineWriter&&) noexcept;
-  LineWriter(const LineWriter&) = delete;
-  LineWriter& operator=(const LineWriter&) = delete;
+  LineWriter(LineWriter&&) noexcept = default;
+  LineWriter& operator=(LineWriter&&) = delete;
   // Flushes what is buffered and closes, without throwing; failures are lost.
   // Call Close to hear about them.
   ~LineWriter();
@@ -48,17 +49,15 @@ class LineWriter {
   LineEnd lineEnd() const { return lineEnd_; }
   std::string_view lineEndText() const { return lineEnd_ == LineEnd::CrLf ? "\r\n" : "\n"; }
   const std::string& name() const { return name_; }
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_.valid(); }
 
  private:
-  LineWriter(int fd, bool owned, std::string name, LineEnd lineEnd);
+  LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd);
   void Append(std::string_view bytes);
   void WriteOut(const char* p, std::size_t n);
-  void Release() noexcept;
 
   std::string name_;
-  int fd_ = -1;
-  bool owned_ = false;
+  UniqueFd fd_;
   bool failed_ = false;
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::unique_ptr<char[]> buffer_;

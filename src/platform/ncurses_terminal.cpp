@@ -1,6 +1,6 @@
 #include "platform/ncurses_terminal.h"
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "platform/cp437.h"
 #include "platform/error_tone.h"
 #include "platform/key_decoder.h"

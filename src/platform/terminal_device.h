@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/key_event.h"
+#include "base/key_event.h"
 
 namespace tarnwell {
 

@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program_steps.h"
+#include "app/step_loop.h"
+#include "base/run_error.h"
 #include "errors/error_log.h"
-#include "errors/run_error.h"
-#include "frame/frame_steps.h"
-#include "frame/step_loop.h"
+#include "frame/title_screen.h"
 #include "platform/temp_tree.h"
 #include "search/search_list.h"
 #include "support/scripted_terminal.h"

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/program_steps.h"
 #include "files/file_dialogue.h"
-#include "frame/frame_steps.h"
+#include "frame/title_screen.h"
 #include "frame/program.h"
-#include "frame/step_loop.h"
+#include "app/step_loop.h"
 #include "platform/temp_tree.h"
 #include "support/scripted_terminal.h"
 

@@ -1,3 +1,4 @@
+#include "base/ascii_fold.h"
 #include "frame/console.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 
 namespace tarnwell {
 namespace {

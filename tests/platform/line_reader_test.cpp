@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 
 namespace tarnwell {
 namespace {
@@ -47,7 +47,7 @@ std::vector<std::string> ReadAll(LineReader& reader) {
 }
 
 std::vector<std::string> ReadFile(const std::string& path, std::size_t blockSize = LineReader::kDefaultBlockSize) {
-  LineReader reader(::open(path.c_str(), O_RDONLY), path, blockSize);
+  LineReader reader(UniqueFd(::open(path.c_str(), O_RDONLY)), path, blockSize);
   return ReadAll(reader);
 }
 
@@ -124,7 +124,7 @@ TEST(LineReaderTest, ReadsFromAPipeInSmallPieces) {
     }
     ::close(fd);
   });
-  LineReader reader(fds[0], "pipe");
+  LineReader reader(UniqueFd{fds[0]}, "pipe");
   const Lines lines = ReadAll(reader);
   writer.join();
   EXPECT_EQ(lines, (Lines{"one", "two", "three", "", "four"}));
@@ -209,7 +209,7 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
     const rlimit limit{cap, cap};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(91);
     try {
-      LineReader reader(fds[0], "endless");
+      LineReader reader(UniqueFd{fds[0]}, "endless");
       std::string_view line;
       reader.Next(line);
     } catch (const RunError& e) {

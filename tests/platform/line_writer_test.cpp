@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 
 namespace tarnwell {
 namespace {

@@ -69,7 +69,7 @@ class ScanEngineTest : public ::testing::Test {
                ScanOptions options = {}, LineWriter::LineEnd remainingEnd = LineWriter::LineEnd::CrLf,
                bool withResults = true, bool withRemaining = true,
                std::size_t blockSize = LineReader::kDefaultBlockSize) {
-    LineReader list(::open(listPath.c_str(), O_RDONLY), listPath, blockSize);
+    LineReader list(UniqueFd(::open(listPath.c_str(), O_RDONLY)), listPath, blockSize);
     LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
     LineWriter remaining = LineWriter::Open(dir_ + "/REST.TXT", LineWriter::Mode::Replace, remainingEnd);
     Outcome outcome;

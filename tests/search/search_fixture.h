@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/frame_steps.h"
+#include "frame/title_screen.h"
 #include "frame/program.h"
 #include "platform/temp_tree.h"
 #include "support/scripted_terminal.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "platform/terminal_device.h"
 
 namespace tarnwell::testing {

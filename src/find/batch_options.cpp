@@ -1,9 +1,10 @@
-#include "search/batch_options.h"
+#include "find/batch_options.h"
 
 #include <array>
 #include <vector>
 
-#include "frame/screen.h"
+#include "base/ascii_fold.h"
+#include "base/screen.h"
 
 namespace tarnwell {
 namespace {

@@ -1,9 +1,9 @@
-#include "frame/step_loop.h"
+#include "app/step_loop.h"
 
 #include "errors/error_trap.h"
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "files/file_dialogue.h"
-#include "frame/frame_steps.h"
+#include "app/program_steps.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {
@@ -46,7 +46,7 @@ int RunSteps(Program& program) {
       step = Step::ExitProgram;
     } catch (const std::bad_alloc&) {
       if (!program.errorTrapArmed) throw;
-      if (!ErrorTrap(program, 7)) return kFailureExitStatus;
+      if (!ErrorTrap(program, kOutOfMemory)) return kFailureExitStatus;
       status = kFailureExitStatus;
       step = Step::ExitProgram;
     }

@@ -1,4 +1,4 @@
-#include "frame/screen.h"
+#include "base/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -172,10 +172,6 @@ TEST(ClearRow, BlanksWidthColumnsInCurrentColours) {
   EXPECT_EQ(s.At(23, 1).bg, 1);
   EXPECT_EQ(s.At(23, 1).fg, 14);
   EXPECT_EQ(s.cursorColumn(), 78);
-}
-
-TEST(FoldUpper, ChangesOnlyAToZ) {
-  EXPECT_EQ(FoldUpper("abz{}AZ09\x81\xe4"), "ABZ{}AZ09\x81\xe4");
 }
 
 }  // namespace

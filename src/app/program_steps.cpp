@@ -1,4 +1,7 @@
-#include "frame/frame_steps.h"
+#include "app/program_steps.h"
+
+#include "files/preset_lists.h"
+#include "frame/title_screen.h"
 
 namespace tarnwell {
 
@@ -12,13 +15,6 @@ Step StartUp(Program& program) {
   s.inputHistory = LoadHistory("INFILE.TRN", s.lastFileOpened);
   s.outputHistory = LoadHistory("OUTFILE.TRN", s.lastFileOpened);
   return Step::SelectInputFile;
-}
-
-void ShowTitle(Program& program) {
-  Console& console = program.console;
-  console.ClearScreen();
-  console.CenterLine(program.state.titleText, 2);
-  console.CenterLine(program.state.dedicationText, 4);
 }
 
 void ExitProgram(Program& program) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/error_number.h"
+
 namespace tarnwell {
 
 // A failure of a file, device, printer or memory operation, carrying the

@@ -43,7 +43,7 @@ class Screen {
   // (used for the echo of a line entry).
   void PutGlyph(std::uint8_t ch);
 
-  const Cell& At(int row, int column) const { return cells_[index(row, column)]; }
+  const Cell& At(int row, int column) const { return cells_[Index(row, column)]; }
   int cursorRow() const { return row_; }
   // 81 when the cursor stands past the end of its row.
   int cursorColumn() const { return column_; }
@@ -57,12 +57,12 @@ class Screen {
   std::uint64_t version() const { return version_; }
 
  private:
-  static int index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
-  void put(std::uint8_t ch);
-  void printChar(std::uint8_t ch);
-  void moveWithin(std::uint8_t code);
-  void scroll();
-  void blankRow(int row);
+  static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  void Put(std::uint8_t ch);
+  void PrintChar(std::uint8_t ch);
+  void MoveWithin(std::uint8_t code);
+  void Scroll();
+  void BlankRow(int row);
 
   std::array<Cell, kRows * kColumns> cells_{};
   int row_ = 1;
@@ -72,9 +72,6 @@ class Screen {
   int bells_ = 0;
   std::uint64_t version_ = 0;
 };
-
-// a to z become A to Z; every other character stays.
-std::string FoldUpper(std::string_view text);
 
 // Column at which CenterLine starts a text of `length` characters (after the
 // cut to 78): 40 minus half the length, halves rounded to the even neighbour.

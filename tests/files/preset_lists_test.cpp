@@ -1,12 +1,12 @@
-#include "files/history_list.h"
+#include "files/preset_lists.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "errors/run_error.h"
-#include "frame/screen.h"
+#include "base/run_error.h"
+#include "base/screen.h"
 #include "platform/temp_tree.h"
 
 namespace tarnwell {

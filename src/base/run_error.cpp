@@ -1,4 +1,4 @@
-#include "errors/run_error.h"
+#include "base/run_error.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,14 +25,14 @@ int PrinterErrorNumber(int err) {
     case ELOOP:
     case ENODEV:
     case ENXIO:
-      return 68;
+      return kDeviceUnavailable;
     case EAGAIN:
     case ETIMEDOUT:
-      return 24;
+      return kDeviceTimeout;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 57;
+      return kDeviceIoError;
     default:
       return -1;
   }
@@ -48,54 +48,54 @@ int ErrorNumberFromErrno(FileOperation operation, int err) {
     case ENOENT:
       // Opening for reading: the file itself is missing. Creating a file can
       // only miss a directory on its path.
-      if (operation == FileOperation::OpenForReading) return 53;
-      return IsCreating(operation) ? 76 : 57;
+      if (operation == FileOperation::OpenForReading) return kFileNotFound;
+      return IsCreating(operation) ? kPathNotFound : kDeviceIoError;
     case ENOTDIR:
     case ELOOP:
-      return 76;
+      return kPathNotFound;
     case ENAMETOOLONG:
     case EILSEQ:
-      return 64;
+      return kBadFileName;
     case EINVAL:
       // Some file systems refuse characters in a name with EINVAL; elsewhere
       // it is a device or driver refusing the request.
-      return IsOpening(operation) ? 64 : 57;
+      return IsOpening(operation) ? kBadFileName : kDeviceIoError;
     case EACCES:
     case EPERM:
     case EISDIR:
-      return 75;
+      return kPathFileAccessError;
     case EROFS:
     case ETXTBSY:
     case EBUSY:
-      return 70;
+      return kPermissionDenied;
     case EAGAIN:
       // At open time a lease or lock held by another process; on a read or a
       // write a non-blocking descriptor that is not ready.
-      return IsOpening(operation) ? 70 : 24;
+      return IsOpening(operation) ? kPermissionDenied : kDeviceTimeout;
     case ETIMEDOUT:
-      return 24;
+      return kDeviceTimeout;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return kTooManyFiles;
     case ENOSPC:
     case EDQUOT:
       // Creating a file that finds no room for one more entry or inode is the
       // directory being full; anywhere else the data did not fit.
-      return IsCreating(operation) ? 67 : 61;
+      return IsCreating(operation) ? kTooManyFiles : kDiskFull;
     case EFBIG:
-      return 61;
+      return kDiskFull;
     case ENOMEDIUM:
-      return 71;
+      return kDiskNotReady;
     case EMEDIUMTYPE:
-      return 72;
+      return kDiskMediaError;
     case ENXIO:
     case ENODEV:
-      return 68;
+      return kDeviceUnavailable;
     case ENOMEM:
-      return 7;
+      return kOutOfMemory;
     case EIO:
     default:
-      return 57;
+      return kDeviceIoError;
   }
 }
 

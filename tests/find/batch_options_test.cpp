@@ -1,4 +1,4 @@
-#include "search/batch_options.h"
+#include "find/batch_options.h"
 
 #include <gtest/gtest.h>
 

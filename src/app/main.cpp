@@ -8,15 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/step_loop.h"
+#include "base/run_error.h"
 #include "build_settings.h"
-#include "errors/run_error.h"
 #include "frame/console.h"
 #include "frame/program.h"
-#include "frame/step_loop.h"
-#if __has_include("platform/ncurses_terminal.h")
 #include "platform/ncurses_terminal.h"
-#define TARNWELL_HAVE_TERMINAL 1
-#endif
 
 namespace {
 
@@ -54,7 +51,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tarnwell: standard input and output must be a terminal\n");
     return 1;
   }
-#ifdef TARNWELL_HAVE_TERMINAL
   int status = 0;
   int endSignal = 0;
   std::optional<std::string> report;
@@ -87,8 +83,4 @@ int main(int argc, char** argv) {
     std::raise(endSignal);
   }
   return status;
-#else
-  std::fprintf(stderr, "tarnwell: built without a terminal device\n");
-  return 1;
-#endif
 }

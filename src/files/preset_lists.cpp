@@ -1,6 +1,7 @@
-#include "files/history_list.h"
+#include "files/preset_lists.h"
 
-#include "frame/screen.h"
+#include "base/ascii_fold.h"
+#include "base/screen.h"
 #include "platform/directory_search.h"
 #include "platform/line_reader.h"
 #include "platform/path_resolution.h"

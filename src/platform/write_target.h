@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace tarnwell {
 
 // Where opening a name for writing lands: an existing file, or a name that a
@@ -10,8 +12,7 @@ namespace tarnwell {
 // "a" and "./a", are still seen as one). Symbolic links are followed, dangling
 // ones included, since creating through them makes their target.
 struct WriteTarget {
-  std::uint64_t device = 0;  // of the file, or of the directory a new file goes into
-  std::uint64_t inode = 0;
+  FileIdentity identity;  // of the file, or of the directory a new file goes into
   std::string newName;       // empty for an existing file
   bool regular = false;      // an existing regular file
 

@@ -1,19 +1,12 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "frame/history_list.h"
 
 namespace tarnwell {
 
 class Screen;
-
-// Preset file names from a user-kept list file, numbered from 1 in file order,
-// each folded to upper case and otherwise as in the file.
-struct HistoryList {
-  static constexpr int kMaxEntries = 9;
-  std::vector<std::string> entries;  // at most kMaxEntries
-  int n() const { return static_cast<int>(entries.size()); }
-};
 
 // A line of a history file is an entry when it compares greater than a single
 // blank, bytes taken as unsigned: not empty, not one blank, and not beginning

@@ -1,4 +1,4 @@
-#include "frame/screen.h"
+#include "base/screen.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,18 +18,18 @@ void Screen::MoveCursor(int row, int column) {
   ++version_;
 }
 
-void Screen::blankRow(int row) {
-  for (int c = 1; c <= kColumns; ++c) cells_[index(row, c)] = Cell{' ', fg_, bg_};
+void Screen::BlankRow(int row) {
+  for (int c = 1; c <= kColumns; ++c) cells_[Index(row, c)] = Cell{' ', fg_, bg_};
 }
 
-void Screen::scroll() {
+void Screen::Scroll() {
   std::copy(cells_.begin() + kColumns, cells_.begin() + kScrollRows * kColumns, cells_.begin());
-  blankRow(kScrollRows);
+  BlankRow(kScrollRows);
 }
 
 void Screen::EndLine() {
   if (row_ >= kScrollRows) {
-    scroll();
+    Scroll();
     row_ = kScrollRows;
   } else {
     ++row_;
@@ -38,22 +38,22 @@ void Screen::EndLine() {
   ++version_;
 }
 
-void Screen::put(std::uint8_t ch) {
+void Screen::Put(std::uint8_t ch) {
   if (column_ > kColumns) EndLine();
-  cells_[index(row_, column_)] = Cell{ch, fg_, bg_};
+  cells_[Index(row_, column_)] = Cell{ch, fg_, bg_};
   ++column_;
   ++version_;
 }
 
-void Screen::PutGlyph(std::uint8_t ch) { put(ch); }
+void Screen::PutGlyph(std::uint8_t ch) { Put(ch); }
 
-void Screen::printChar(std::uint8_t ch) {
+void Screen::PrintChar(std::uint8_t ch) {
   switch (ch) {
     case 7:
       ++bells_;
       return;
     case 9:
-      do put(' ');
+      do Put(' ');
       while ((column_ - 1) % 8 != 0);
       return;
     case 10:
@@ -70,10 +70,10 @@ void Screen::printChar(std::uint8_t ch) {
     case 29:
     case 30:
     case 31:
-      moveWithin(ch);
+      MoveWithin(ch);
       return;
     default:
-      put(ch);
+      Put(ch);
   }
 }
 
@@ -81,7 +81,7 @@ void Screen::printChar(std::uint8_t ch) {
 // the scrolling area: a list's bytes must not reach the status row. At an
 // edge the cursor stays; on row 25 (a centred status text) only the moves
 // along the row act.
-void Screen::moveWithin(std::uint8_t code) {
+void Screen::MoveWithin(std::uint8_t code) {
   switch (code) {
     case 28:
       if (column_ < kColumns) ++column_;
@@ -102,7 +102,7 @@ void Screen::moveWithin(std::uint8_t code) {
 void Screen::PrintText(std::string_view text) {
   const int room = kColumns - column_ + 1;
   if (static_cast<long>(text.size()) > room && column_ != 1) EndLine();
-  for (char c : text) printChar(static_cast<std::uint8_t>(c));
+  for (char c : text) PrintChar(static_cast<std::uint8_t>(c));
 }
 
 void Screen::PrintLine(std::string_view text) {
@@ -118,11 +118,11 @@ void Screen::PrintZoned(std::string_view text) {
     EndLine();
     return;
   }
-  while (column_ < target) put(' ');
+  while (column_ < target) Put(' ');
 }
 
 void Screen::ClearScreen() {
-  for (int r = 1; r <= kScrollRows; ++r) blankRow(r);
+  for (int r = 1; r <= kScrollRows; ++r) BlankRow(r);
   row_ = 1;
   column_ = 1;
   ++version_;
@@ -131,7 +131,7 @@ void Screen::ClearScreen() {
 void Screen::ClearRow(int row, int width) {
   MoveCursor(row, 1);
   const int n = std::clamp(width, 0, kColumns);
-  for (int c = 1; c <= n; ++c) cells_[index(row, c)] = Cell{' ', fg_, bg_};
+  for (int c = 1; c <= n; ++c) cells_[Index(row, c)] = Cell{' ', fg_, bg_};
   column_ = n + 1;
   ++version_;
 }
@@ -148,7 +148,7 @@ void Screen::CenterLine(std::string_view text, int row) {
   ClearRow(row, 79);
   MoveCursor(row, CenterColumn(text.size()));
   // The cut text always fits before column 80, so nothing wraps or scrolls.
-  for (char c : text) printChar(static_cast<std::uint8_t>(c));
+  for (char c : text) PrintChar(static_cast<std::uint8_t>(c));
 }
 
 std::string Screen::RowText(int row) const {
@@ -159,12 +159,5 @@ std::string Screen::RowText(int row) const {
 }
 
 int Screen::TakeBells() { return std::exchange(bells_, 0); }
-
-std::string FoldUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
 
 }  // namespace tarnwell

@@ -1,4 +1,4 @@
-#include "find/write_target.h"
+#include "platform/write_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +14,7 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 WriteTarget Existing(const struct stat& info) {
-  return WriteTarget{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino), {},
-                     S_ISREG(info.st_mode)};
+  return WriteTarget{IdentityFromStat(info), {}, S_ISREG(info.st_mode)};
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -38,7 +37,7 @@ std::optional<std::string> ReadLink(const std::string& path) {
 }  // namespace
 
 bool WriteTarget::Clashes(const WriteTarget& other) const {
-  if (device != other.device || inode != other.inode || newName != other.newName) return false;
+  if (identity != other.identity || newName != other.newName) return false;
   return !newName.empty() || regular;
 }
 
@@ -61,8 +60,7 @@ std::optional<WriteTarget> WriteTargetOf(const std::string& path) {
     if (name.empty()) return std::nullopt;
     struct stat directory {};
     if (::stat(DirectoryOf(current).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode)) return std::nullopt;
-    return WriteTarget{static_cast<std::uint64_t>(directory.st_dev), static_cast<std::uint64_t>(directory.st_ino),
-                       name, false};
+    return WriteTarget{IdentityFromStat(directory), name, false};
   }
   return std::nullopt;
 }

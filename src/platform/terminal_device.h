@@ -34,4 +34,9 @@ struct TerminationRequest {
   int signal;
 };
 
+// Thrown out of WaitKey / TakeKey when Ctrl+C is typed while the terminal is
+// too small to show the screen: the program ends as after Ctrl+C in a line
+// entry, whatever step was waiting behind the notice.
+struct InterruptRequest {};
+
 }  // namespace tarnwell

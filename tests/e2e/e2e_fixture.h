@@ -404,6 +404,17 @@ class ProgramTest : public ::testing::Test {
   static ::testing::AssertionResult EndedNormally(PtyScreen& term) {
     return ExitedNormally(term.WaitExit(), term);
   }
+  // Whether the program exited with status 1, as it does after a trapped failure.
+  static ::testing::AssertionResult ExitedWithFailure(const std::optional<int>& status, PtyScreen& term) {
+    if (!status) return ::testing::AssertionFailure() << "still running\n" << term.Dump();
+    if (!WIFEXITED(*status)) {
+      return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(*status) << "\n" << term.Dump();
+    }
+    if (WEXITSTATUS(*status) != 1) {
+      return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status) << "\n" << term.Dump();
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   // The exit screen after the end: the fresh line the program leaves for the
   // shell has moved it up one row, so rows 2, 4 and 25 are now 1, 3 and 24.
@@ -411,6 +422,22 @@ class ProgramTest : public ::testing::Test {
     EXPECT_EQ(term.Row(1), CentredRow(kThanks)) << term.Dump();
     EXPECT_EQ(term.Row(3), CentredRow(kTitle)) << term.Dump();
     for (const int row : {2, 4, 12, 13, 23}) EXPECT_EQ(term.Row(row), BlankRow()) << "row " << row;
+    EXPECT_EQ(term.Row(24), statusRow) << term.Dump();
+    EXPECT_EQ(term.Cursor(), std::make_pair(25, 1));
+    EXPECT_TRUE(term.LineMode());
+  }
+
+  // The exit screen after a trapped failure, moved up one row like the
+  // other: rows 2 and 4, the error line of row 12 and row 25 kept, every
+  // other row blank.
+  static void ExpectFailureExitScreen(PtyScreen& term, const std::string& errorRow, const std::string& statusRow) {
+    for (int row = 1; row <= 23; ++row) {
+      std::string expected = BlankRow();
+      if (row == 1) expected = CentredRow(kThanks);
+      if (row == 3) expected = CentredRow(kTitle);
+      if (row == 11) expected = errorRow;
+      EXPECT_EQ(term.Row(row), expected) << "row " << row + 1 << " of the exit screen\n" << term.Dump();
+    }
     EXPECT_EQ(term.Row(24), statusRow) << term.Dump();
     EXPECT_EQ(term.Cursor(), std::make_pair(25, 1));
     EXPECT_TRUE(term.LineMode());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,32 @@ TEST_F(SearchTest, QAtTheMenuStartsOverWithThePrinterOff) {
   // With the printer off the search reaches no printer (there is none here).
   Search(*term, "s", "YY");
   EXPECT_EQ(term->Row(23), RowWith(SampleLines()[1])) << term->Dump();
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  ExpectExitScreen(*term, CentredRow(kAnotherQuit));
+}
+
+// A list of random bytes, cursor codes 28 to 31 among them, listed whole by
+// a route search for "*": whatever its lines do with the cursor, row 25 is
+// the program's alone.
+TEST_F(SearchTest, RandomListBytesNeverWriteOnTheStatusRow) {
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> cursorCode(28, 31);
+  std::string list;
+  for (int i = 0; i < 64 * 1024; ++i) {
+    // One byte in four a cursor code, so that lines wander often.
+    list += static_cast<char>(i % 4 == 0 ? cursorCode(random) : byte(random));
+  }
+  Write("random.txt", list);
+  auto term = Start();
+  ChooseFiles(*term, "random.txt", "", "");
+  PickKind(*term, "r");
+  TypeKey(*term, "*");
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(term->WaitForRow(25, kAnotherQuit, 10s)) << term->Dump();
+  term->Settle();
+  EXPECT_EQ(term->Row(25), CentredRow(kAnotherQuit)) << term->Dump();
   term->Type("q");
   ASSERT_TRUE(EndedNormally(*term));
   ExpectExitScreen(*term, CentredRow(kAnotherQuit));

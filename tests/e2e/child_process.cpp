@@ -12,6 +12,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/unique_fd.h"
+
 extern char** environ;
 
 namespace tarnwell::e2e {
@@ -32,38 +34,16 @@ class IgnoreSigpipe {
   struct sigaction previous_ {};
 };
 
-// A descriptor closed at the end of its scope, or earlier by Close().
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  ~Fd() { Close(); }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  int get() const { return fd_; }
-  bool open() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
 struct Pipe {
-  Fd read;
-  Fd write;
+  UniqueFd read;
+  UniqueFd write;
 };
 
 bool MakePipe(Pipe& pipe) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-  pipe.read = Fd(ends[0]);
-  pipe.write = Fd(ends[1]);
+  pipe.read.Reset(ends[0]);
+  pipe.write.Reset(ends[1]);
   return true;
 }
 
@@ -76,10 +56,10 @@ ChildOutcome RunChild(const ChildLaunch& launch) {
     ADD_FAILURE() << "pipe: " << std::strerror(errno);
     return {};
   }
-  Fd inputFile;
+  UniqueFd inputFile;
   if (!launch.inputFile.empty()) {
-    inputFile = Fd(::open(launch.inputFile.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!inputFile.open()) {
+    inputFile.Reset(::open(launch.inputFile.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!inputFile.valid()) {
       ADD_FAILURE() << launch.inputFile << ": " << std::strerror(errno);
       return {};
     }
@@ -94,7 +74,7 @@ ChildOutcome RunChild(const ChildLaunch& launch) {
   argv.push_back(nullptr);
   const std::string workDir = launch.workDir.string();
   const char* const dir = workDir.empty() ? nullptr : workDir.c_str();
-  const int stdinFrom = inputFile.open() ? inputFile.get() : in.read.get();
+  const int stdinFrom = inputFile.valid() ? inputFile.get() : in.read.get();
   const int stdoutTo = launch.outputFd >= 0 ? launch.outputFd : out.write.get();
   const int stderrTo = err.write.get();
   char** const envp = environ;
@@ -115,20 +95,20 @@ ChildOutcome RunChild(const ChildLaunch& launch) {
   }
 
   // The child's ends are the child's alone now.
-  in.read.Close();
-  out.write.Close();
-  err.write.Close();
-  inputFile.Close();
-  if (launch.outputFd >= 0) out.read.Close();
-  if (!launch.inputFile.empty() || launch.input.empty()) in.write.Close();
+  in.read.Reset();
+  out.write.Reset();
+  err.write.Reset();
+  inputFile.Reset();
+  if (launch.outputFd >= 0) out.read.Reset();
+  if (!launch.inputFile.empty() || launch.input.empty()) in.write.Reset();
 
   ChildOutcome outcome;
   std::size_t written = 0;
-  while (in.write.open() || out.read.open() || err.read.open()) {
+  while (in.write.valid() || out.read.valid() || err.read.valid()) {
     std::vector<pollfd> fds;
-    if (in.write.open()) fds.push_back({in.write.get(), POLLOUT, 0});
-    if (out.read.open()) fds.push_back({out.read.get(), POLLIN, 0});
-    if (err.read.open()) fds.push_back({err.read.get(), POLLIN, 0});
+    if (in.write.valid()) fds.push_back({in.write.get(), POLLOUT, 0});
+    if (out.read.valid()) fds.push_back({out.read.get(), POLLIN, 0});
+    if (err.read.valid()) fds.push_back({err.read.get(), POLLIN, 0});
     const int ready = ::poll(fds.data(), fds.size(), 10000);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) {
@@ -141,16 +121,16 @@ ChildOutcome RunChild(const ChildLaunch& launch) {
       if (p.fd == in.write.get()) {
         const ssize_t n = ::write(p.fd, launch.input.data() + written, launch.input.size() - written);
         if (n > 0) written += static_cast<std::size_t>(n);
-        if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == launch.input.size()) in.write.Close();
+        if ((n < 0 && errno != EINTR && errno != EAGAIN) || written == launch.input.size()) in.write.Reset();
         continue;
       }
-      Fd& source = p.fd == out.read.get() ? out.read : err.read;
+      UniqueFd& source = p.fd == out.read.get() ? out.read : err.read;
       std::string& sink = &source == &out.read ? outcome.out : outcome.err;
       char buffer[65536];
       const ssize_t n = ::read(p.fd, buffer, sizeof buffer);
       if (n < 0 && errno == EINTR) continue;
       if (n > 0) sink.append(buffer, static_cast<std::size_t>(n));
-      if (n <= 0 || (&source == &out.read && outcome.out.size() >= launch.readLimit)) source.Close();
+      if (n <= 0 || (&source == &out.read && outcome.out.size() >= launch.readLimit)) source.Reset();
     }
   }
   int status = 0;

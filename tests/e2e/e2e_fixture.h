@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "e2e/pty_screen.h"
+#include "platform/unique_fd.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
 
@@ -176,26 +177,6 @@ struct LongList {
   }
 };
 
-// A file descriptor closed at the end of its scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // A named pipe in place of a file the program writes. The program's open
 // waits until the test lets it through with Open(), so the test can look at
 // the screen at that moment; and once the pipe is full its writes wait until
@@ -209,7 +190,7 @@ class HeldFile {
   }
   // Read and write at once: never waits, and reading never meets an end of
   // file while the program may still write.
-  void Open() { fd_ = Descriptor(::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)); }
+  void Open() { fd_.Reset(::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)); }
 
   // Takes up to `most` of the bytes written so far, without waiting.
   void Take(std::size_t most = std::numeric_limits<std::size_t>::max()) {
@@ -227,7 +208,7 @@ class HeldFile {
 
  private:
   std::filesystem::path path_;
-  Descriptor fd_;
+  UniqueFd fd_;
   std::string bytes_;
 };
 

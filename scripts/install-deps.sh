@@ -7,7 +7,7 @@ packages=(g++ cmake ninja-build pkg-config libncurses-dev libvterm-dev libgtest-
 case "${1:-}" in
   --bench) packages+=(ripgrep) ;;
   --fuzz) packages+=(clang libclang-rt-dev) ;;
-  --package) packages+=(dpkg-dev file) ;;
+  --package) packages+=(dpkg-dev file lintian) ;;
 esac
 
 missing=()

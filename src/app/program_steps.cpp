@@ -20,6 +20,10 @@ Step StartUp(Program& program) {
 void ExitProgram(Program& program) {
   Console& console = program.console;
   console.ClearScreen();
+  if (const auto& kept = program.keptOnExit) {
+    console.MoveCursor(kept->row, kept->column);
+    console.PrintText(kept->text);
+  }
   console.CenterLine("Thank you for using", 2);
   console.CenterLine(program.state.titleText, 4);
   console.Show();
@@ -28,6 +32,7 @@ void ExitProgram(Program& program) {
 Step StartOver(Program& program) {
   program.state = SharedState{};
   program.errorTrapArmed = false;
+  program.keptOnExit.reset();
   program.menuKey = 0;
   return Step::StartUp;
 }

@@ -31,6 +31,7 @@ Step RunStep(Step step, Program& program) {
 
 int RunSteps(Program& program) {
   Step step = Step::StartUp;
+  int status = 0;
   while (step != Step::ExitProgram) {
     try {
       step = RunStep(step, program);
@@ -40,16 +41,18 @@ int RunSteps(Program& program) {
       return kBreakExitStatus;
     } catch (const RunError& failure) {
       if (!program.errorTrapArmed) throw;
-      if (!ErrorTrap(program, failure.number())) return kLogFailureExitStatus;
+      if (!ErrorTrap(program, failure.number())) return kFailureExitStatus;
+      status = kFailureExitStatus;
       step = Step::ExitProgram;
     } catch (const std::bad_alloc&) {
       if (!program.errorTrapArmed) throw;
-      if (!ErrorTrap(program, kOutOfMemory)) return kLogFailureExitStatus;
+      if (!ErrorTrap(program, kOutOfMemory)) return kFailureExitStatus;
+      status = kFailureExitStatus;
       step = Step::ExitProgram;
     }
   }
   ExitProgram(program);
-  return 0;
+  return status;
 }
 
 }  // namespace tarnwell

@@ -67,20 +67,36 @@ void Screen::PrintChar(std::uint8_t ch) {
       ClearScreen();
       return;
     case 28:
-      MoveCursor(row_, std::min(column_, kColumns) + 1);
-      return;
     case 29:
-      MoveCursor(row_, std::min(column_, kColumns) - 1);
-      return;
     case 30:
-      MoveCursor(row_ - 1, column_);
-      return;
     case 31:
-      MoveCursor(row_ + 1, column_);
+      MoveWithin(ch);
       return;
     default:
       Put(ch);
   }
+}
+
+// Codes 28 to 31 move the cursor right, left, up and down, but never out of
+// the scrolling area: a list's bytes must not reach the status row. At an
+// edge the cursor stays; on row 25 (a centred status text) only the moves
+// along the row act.
+void Screen::MoveWithin(std::uint8_t code) {
+  switch (code) {
+    case 28:
+      if (column_ < kColumns) ++column_;
+      break;
+    case 29:
+      if (column_ > 1) column_ = std::min(column_, kColumns) - 1;
+      break;
+    case 30:
+      if (row_ > 1 && row_ <= kScrollRows) --row_;
+      break;
+    default:
+      if (row_ < kScrollRows) ++row_;
+      break;
+  }
+  ++version_;
 }
 
 void Screen::PrintText(std::string_view text) {

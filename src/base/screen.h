@@ -60,6 +60,7 @@ class Screen {
   static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
   void Put(std::uint8_t ch);
   void PrintChar(std::uint8_t ch);
+  void MoveWithin(std::uint8_t code);
   void Scroll();
   void BlankRow(int row);
 

@@ -37,7 +37,12 @@ void Console::Show() { device_.Show(screen_); }
 
 KeyEvent Console::WaitKey() {
   RingPendingBells();
-  return device_.WaitKey(screen_);
+  try {
+    return device_.WaitKey(screen_);
+  } catch (const InterruptRequest&) {
+    // Ctrl+C at the too-small notice: the end of Ctrl+C in an entry.
+    throw BreakRequest{};
+  }
 }
 
 std::uint8_t Console::ReadKey() {
@@ -54,7 +59,12 @@ std::uint8_t Console::ReadAnswer() {
 
 std::string Console::PollKey() {
   RingPendingBells();
-  const auto key = device_.TakeKey(screen_);
+  std::optional<KeyEvent> key;
+  try {
+    key = device_.TakeKey(screen_);
+  } catch (const InterruptRequest&) {
+    throw BreakRequest{};
+  }
   if (!key) return {};
   if (key->named == NamedKey::Break) throw TerminationRequest{SIGINT};
   return std::string(1, static_cast<char>(key->ch));

@@ -8,8 +8,9 @@
 
 namespace tarnwell {
 
-// Ctrl+C or Ctrl+Break during a line entry: the program prints "*Break*" and
-// ends at once, with its files closed.
+// Ctrl+C or Ctrl+Break during a line entry, or Ctrl+C at the notice of a
+// terminal too small for the screen: the program prints "*Break*" and ends at
+// once, with its files closed.
 struct BreakRequest {};
 
 // The screen and keyboard layer every dialogue uses: the screen model plus the

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // ncursesw's wide-character calls (setcchar, wget_wch); curses' function
 // macros (scroll, erase, ...) stay out of the way of the program's names.
@@ -49,8 +51,9 @@ constexpr std::int64_t kRedrawNs = 40'000'000;     // scan output: a redraw at m
 constexpr std::int64_t kInputCheckNs = 4'000'000;  // scan keyboard check: at most this often
 constexpr int kPrivateKeyBase = 0x4000;  // define_key codes, clear of those ncurses assigns
 constexpr int kSpuriousWakeLimit = 10000;  // "readable" without any input: the terminal is gone
-
-constexpr const char* kTooSmall = "Tarnwell needs a terminal of at least 80 columns by 25 rows.";
+constexpr std::int64_t kResizeWaitNs = 250'000'000;  // how long a terminal may take to grow
+constexpr int kResizeLookMs = 10;                     // how often the size is looked at meanwhile
+constexpr std::uint8_t kCtrlC = 3;
 
 std::int64_t NowNs() {
   timespec t{};
@@ -102,6 +105,41 @@ void ChooseLocale() {
   }
 }
 
+// The notice shown instead of the screen: what is needed, what there is, how
+// to get more room and how to leave, in paragraphs wrapped to `columns`.
+std::vector<std::string> TooSmallNotice(int rows, int columns) {
+  const std::vector<std::string> paragraphs = {
+      "Tarnwell needs a terminal of at least " + std::to_string(Screen::kColumns) + " columns by " +
+          std::to_string(Screen::kRows) + " rows.",
+      "This one has " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows.",
+      "Make the window larger (in tmux or screen: a larger pane or window).",
+      "Ctrl+C ends the program.",
+  };
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    std::string_view rest = paragraph;
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (cut > width) {
+        cut = rest.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+      }
+      lines.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+  }
+  return lines;
+}
+
+// The window-manipulation request to resize the text area, as xterm and the
+// VTE terminals honour it: at least 80x25, never smaller than it is now.
+std::string GrowRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(std::max(rows, Screen::kRows)) + ";" +
+         std::to_string(std::max(columns, Screen::kColumns)) + "t";
+}
+
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -148,6 +186,9 @@ class NcursesTerminal::Session {
   void unread(const Input& input);
   std::optional<KeyEvent> translate(const Input& input, const Screen& screen);
   KeyEvent escapeKey();
+  std::optional<KeyEvent> atNotice(std::optional<KeyEvent> key);
+  static bool fits() { return LINES >= Screen::kRows && COLS >= Screen::kColumns; }
+  bool askForRoom();
   void render(const Screen& screen, bool force);
   void drawNotice();
   void cellStyle(const Cell& cell, attr_t& attrs, short& pair);
@@ -168,6 +209,7 @@ class NcursesTerminal::Session {
   const Screen* drawn_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
   bool showingNotice_ = false;
+  std::pair<int, int> askedAt_{0, 0};  // the size at the last request to grow
   std::int64_t lastRender_ = 0;
   std::int64_t lastInputCheck_ = 0;
   bool hungUp_ = false;
@@ -340,7 +382,7 @@ KeyEvent NcursesTerminal::Session::WaitKey(const Screen& screen) {
   for (;;) {
     if (const auto key = signalKey()) return *key;
     if (const auto input = readInput(kKeyWaitMs)) {
-      if (const auto key = translate(*input, screen)) return *key;
+      if (const auto key = atNotice(translate(*input, screen))) return *key;
     }
   }
 }
@@ -354,9 +396,42 @@ std::optional<KeyEvent> NcursesTerminal::Session::TakeKey(const Screen& screen) 
   if (now - lastInputCheck_ < kInputCheckNs) return std::nullopt;
   lastInputCheck_ = now;
   while (const auto input = readInput(0)) {
-    if (const auto key = translate(*input, screen)) return key;
+    if (const auto key = atNotice(translate(*input, screen))) return key;
   }
   return signalKey();
+}
+
+// While the notice hides the screen, no key may reach the step behind it
+// (an entry would take it unseen): each is dropped with a beep, and Ctrl+C
+// ends the program.
+std::optional<KeyEvent> NcursesTerminal::Session::atNotice(std::optional<KeyEvent> key) {
+  if (!key || !showingNotice_) return key;
+  if (key->isChar() && key->ch == kCtrlC) throw InterruptRequest{};
+  Bell();
+  return std::nullopt;
+}
+
+// Asks a terminal that is too small to grow to 80x25, once for each size it
+// is given, and waits a little for the new size, so that where the terminal
+// honours the request the user never sees the notice. True when it grew.
+bool NcursesTerminal::Session::askForRoom() {
+  const std::pair<int, int> size{LINES, COLS};
+  if (askedAt_ == size) return false;
+  askedAt_ = size;
+  std::fflush(out_.get());
+  WriteAll(outputFd_, GrowRequest(LINES, COLS));
+  const std::int64_t deadline = NowNs() + kResizeWaitNs;
+  do {
+    winsize now{};
+    if (ioctl(outputFd_, TIOCGWINSZ, &now) == 0 && now.ws_row >= Screen::kRows && now.ws_col >= Screen::kColumns) {
+      // ncurses would learn the size only at its next key read.
+      resizeterm(now.ws_row, now.ws_col);
+      return true;
+    }
+    if (signals_.endRequest() != 0) break;  // the key loop ends the program
+    poll(nullptr, 0, kResizeLookMs);
+  } while (NowNs() < deadline);
+  return false;
 }
 
 void NcursesTerminal::Session::cellStyle(const Cell& cell, attr_t& attrs, short& pair) {
@@ -379,20 +454,23 @@ void NcursesTerminal::Session::cellStyle(const Cell& cell, attr_t& attrs, short&
 void NcursesTerminal::Session::drawNotice() {
   werase(stdscr);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  mvwaddstr(stdscr, 0, 0, kTooSmall);
-  const std::string size = "This one has " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.";
-  waddstr(stdscr, "\n");
-  waddstr(stdscr, size.c_str());
+  const std::vector<std::string> lines = TooSmallNotice(LINES, COLS);
+  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
+    mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
+  }
+  wmove(stdscr, std::min(static_cast<int>(lines.size()), LINES - 1), 0);
   wrefresh(stdscr);
 }
 
 void NcursesTerminal::Session::render(const Screen& screen, bool force) {
+  if (!fits() && askForRoom()) force = true;
   lastRender_ = NowNs();
-  if (LINES < Screen::kRows || COLS < Screen::kColumns) {
+  if (!fits()) {
     if (force || !showingNotice_) drawNotice();
     showingNotice_ = true;
     return;
   }
+  askedAt_ = {0, 0};  // a later shrink to the same size is asked again
   if (showingNotice_) {
     showingNotice_ = false;
     force = true;

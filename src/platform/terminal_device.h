@@ -30,4 +30,9 @@ class TerminalDevice {
   virtual void ErrorTone() = 0;
 };
 
+// Thrown out of WaitKey / TakeKey when Ctrl+C is typed while the terminal is
+// too small to show the screen: the program ends as after Ctrl+C in a line
+// entry, whatever step was waiting behind the notice.
+struct InterruptRequest {};
+
 }  // namespace tarnwell

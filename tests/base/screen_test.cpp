@@ -104,6 +104,45 @@ TEST(PrintRules, ControlCodes) {
   EXPECT_EQ(Trimmed(s, 2), "");
 }
 
+// Codes 28 to 31 (right, left, up, down) stay inside rows 1 to 24 and
+// columns 1 to 80; at an edge the cursor does not move.
+TEST(PrintRules, CursorCodesStayInsideTheScrollingArea) {
+  struct Case {
+    int row, column;
+    char code;
+    int toRow, toColumn;
+  };
+  const Case cases[] = {
+      {24, 10, '\x1f', 24, 10}, {23, 10, '\x1f', 24, 10}, {1, 10, '\x1e', 1, 10},  {2, 10, '\x1e', 1, 10},
+      {5, 1, '\x1d', 5, 1},     {5, 2, '\x1d', 5, 1},     {5, 80, '\x1c', 5, 80}, {5, 79, '\x1c', 5, 80},
+      // The status row: no move takes the cursor off it or onto it.
+      {25, 10, '\x1e', 25, 10}, {25, 10, '\x1f', 25, 10},
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.MoveCursor(c.row, c.column);
+    s.PrintText(std::string(1, c.code));
+    EXPECT_EQ(std::make_pair(s.cursorRow(), s.cursorColumn()), std::make_pair(c.toRow, c.toColumn))
+        << "code " << int(c.code) << " at " << c.row << "," << c.column;
+  }
+  // Past the end of row 24, right and down leave the next glyph to wrap as usual.
+  Screen s;
+  s.MoveCursor(24, 1);
+  s.PrintText(std::string(80, 'a') + "\x1c\x1f" "b");
+  EXPECT_EQ(s.RowText(23), std::string(80, 'a'));
+  EXPECT_EQ(Trimmed(s, 24), "b");
+}
+
+TEST(PrintRules, ListBytesOnRow24NeverWriteOnTheStatusRow) {
+  Screen s;
+  s.CenterLine("<A>nother <Q>uit", 25);
+  const std::string status = s.RowText(25);
+  s.MoveCursor(24, 1);
+  s.PrintLine("AB\x1f\x1f" "CD\x1c\x1c\x1c" "EF");
+  EXPECT_EQ(s.RowText(25), status);
+  EXPECT_EQ(Trimmed(s, 23), "ABCD   EF");
+}
+
 TEST(PrintZoned, MovesToZoneStartsAndEndsTheRowBeforeColumn71) {
   struct Case {
     int length;

@@ -17,14 +17,18 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using ::tarnwell::testing::TempTree;
+using ::tarnwell::test::TempTree;
 
 constexpr int kErrorRow = 12;
+// libvterm's numbering (ANSI order) of the bright yellow on blue the program writes in.
+constexpr int kBrightYellow = 11;
+constexpr int kBlue = 4;
 constexpr int kErrorColumn = 12;
 const std::string kSearchingZz = CentredRow("Searching for  ZZ  Hit space to stop");
 
@@ -65,7 +69,7 @@ class FailureTest : public ProgramTest {
   // Runs the dialogue and the search of `c` up to the Enter that fails.
   std::unique_ptr<PtyScreen> RunToTheFailure(const FailureRoute& c) {
     if (c.setUp != nullptr) c.setUp(tree_);
-    auto term = Start(c.binary);
+    auto term = Start({.binary = c.binary});
     AwaitFirstScreen(*term);
     EnterListFile(*term, "list.txt");
     term->Type(c.output);
@@ -94,7 +98,7 @@ class TrappedFailureTest : public FailureTest, public ::testing::WithParamInterf
 // ERROR.LOG is a full pipe here: the program waits in writing the entry,
 // which shows the screen as it is while the log is written, and the entry is
 // read from it.
-TEST_P(TrappedFailureTest, ShownLoggedAndEndedNormally) {
+TEST_P(TrappedFailureTest, ShownLoggedAndKeptOnTheExitScreen) {
   const FailureCase& c = GetParam();
   if (c.needsFileModes && geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
   HeldFile log(Path("ERROR.LOG"));
@@ -112,8 +116,17 @@ TEST_P(TrappedFailureTest, ShownLoggedAndEndedNormally) {
                                           << kErrorRow << " and \"" << c.statusRow << "\" on row 25\n"
                                           << term->Dump();
 
-  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, log), *term));
-  ExpectExitScreen(*term, c.statusRow);
+  const int errorFg = term->Foreground(kErrorRow, kErrorColumn);
+  const int errorBg = term->Background(kErrorRow, kErrorColumn);
+  EXPECT_EQ(errorFg, kBrightYellow);
+  EXPECT_EQ(errorBg, kBlue);
+
+  // A failed run ends with status 1; its error line stays, in its colours.
+  ASSERT_TRUE(ExitedWithFailure(WaitExitTaking(*term, log), *term));
+  ExpectFailureExitScreen(*term, ErrorRow(c.number, c.text), c.statusRow);
+  EXPECT_EQ(term->Foreground(kErrorRow - 1, kErrorColumn), errorFg);
+  EXPECT_EQ(term->Background(kErrorRow - 1, kErrorColumn), errorBg);
+  EXPECT_EQ(term->bells(), 1) << "one beep, for the failure";
   EXPECT_EQ(log.bytes(), LogEntry(c.number, c.lastFileOpened));
   EXPECT_EQ(Read("list.txt"), c.route.removeListBeforeTheSearch ? "" : AllSamples());
 }
@@ -187,19 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
                     .text = "Device I/O error",
                     .lastFileOpened = "LIST.TXT",
                     .statusRow = kSearchingZz}),
-    [](const ::testing::TestParamInfo<FailureCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName{});
 
 TEST_F(FailureTest, TwoFailuresInTwoRunsLeaveTwoEntriesOldestFirst) {
   ASSERT_FALSE(Exists("ERROR.LOG"));
   {
     auto term = RunToTheFailure({.output = "nodir\\out.txt"});
-    ASSERT_TRUE(EndedNormally(*term));
+    ASSERT_TRUE(ExitedWithFailure(term->WaitExit(), *term));
   }
   // Created under its own name by the first failure.
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(76, "OUTFILE.TRN"));
   {
     auto term = RunToTheFailure({.removeListBeforeTheSearch = true});
-    ASSERT_TRUE(EndedNormally(*term));
+    ASSERT_TRUE(ExitedWithFailure(term->WaitExit(), *term));
   }
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(76, "OUTFILE.TRN") + LogEntry(53, "LIST.TXT"));
   std::vector<std::string> names;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "base/run_error.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -46,16 +46,6 @@ TEST(ErrorLogEntryTest, WritesTheNumberInFullAndTheNameAsGiven) {
 
 class AppendErrorLogEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "error-log-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
   static std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -70,7 +60,8 @@ class AppendErrorLogEntryTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_;
+  test::TempTree tree_;  // gives back the rights a test takes away before it goes
+  const fs::path dir_ = tree_.root();
 };
 
 TEST_F(AppendErrorLogEntryTest, CreatesAMissingLogWithTheModeTheUmaskAllows) {

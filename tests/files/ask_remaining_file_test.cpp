@@ -2,7 +2,7 @@
 
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kQuestion =
@@ -184,4 +184,4 @@ TEST_F(RemainingFileTest, NoticeAndNewNameClearRow23Differently) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

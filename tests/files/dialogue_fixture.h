@@ -14,10 +14,10 @@
 #include "frame/title_screen.h"
 #include "frame/program.h"
 #include "app/step_loop.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 #include "support/scripted_terminal.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 inline constexpr const char* kDedication = "For the operators who keep the routes open";
 
@@ -98,4 +98,4 @@ class DialogueTest : public ::testing::Test {
   Program program{console, ProgramSettings{kDedication, ""}};
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -7,12 +7,12 @@
 
 #include "base/run_error.h"
 #include "base/screen.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::TempTree;
+using test::TempTree;
 using Entries = std::vector<std::string>;
 
 TEST(IsHistoryEntry, GreaterThanOneBlankBytewise) {

@@ -3,7 +3,7 @@
 #include "base/ascii_fold.h"
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kNotFoundTail = " Does not exist, try <A>gain <Q>uit ?";
@@ -138,4 +138,4 @@ TEST_F(InputFileTest, EmptyNameEndsOnTheExitScreen) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -3,7 +3,7 @@
 #include "base/ascii_fold.h"
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kHint = "Hit <Enter> for screen output only";
@@ -208,4 +208,4 @@ TEST_F(OutputFileTest, QAtTheNoticeQuits) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -8,7 +8,7 @@
 namespace tarnwell {
 namespace {
 
-using testing::ScriptedTerminal;
+using test::ScriptedTerminal;
 
 TEST(ReadLine, EchoesFromTheCursorAndEndsTheLine) {
   ScriptedTerminal keys;

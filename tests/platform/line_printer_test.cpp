@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "base/run_error.h"
-#include "platform/signal_later.h"
 #include "platform/signal_watch.h"
+#include "support/signal_later.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -37,15 +37,8 @@ int RaisedBy(LinePrinter& printer, const std::string& text = "QX1AB.#NE.USA.NA")
 
 class LinePrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "line-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     if (readerFd_ >= 0) ::close(readerFd_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   std::string MakeFifo() {
     const std::string path = (dir_ / "printer.fifo").string();
@@ -62,7 +55,8 @@ class LinePrinterTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
+  test::TempTree tree_;
+  const fs::path dir_ = tree_.root();
   int readerFd_ = -1;
 };
 
@@ -195,7 +189,7 @@ TEST_F(LinePrinterTest, ATerminationSignalEndsTheWaitForThePrinter) {
   int signal = 0;
   int number = 0;
   {
-    testing::SignalLater term(SIGTERM, milliseconds(100));
+    test::SignalLater term(SIGTERM, milliseconds(100));
     try {
       printer.PrintLine("QX1AB.#NE.USA.NA");
     } catch (const TerminationRequest& request) {

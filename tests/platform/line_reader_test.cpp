@@ -9,38 +9,30 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/run_error.h"
-#include "platform/signal_later.h"
 #include "platform/signal_watch.h"
+#include "support/signal_later.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-// A file in a fresh temporary directory, removed with it.
+// A fresh temporary directory, removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/lrXXXXXX");
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  // Writes `bytes` to the file `name` in it; gives the file's full name.
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = path_ + "/" + name;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-    return file;
+    tree_.File(name, bytes);
+    return tree_.Path(name);
   }
-  const std::string& path() const { return path_; }
+  std::string path() const { return tree_.root().string(); }
 
  private:
-  std::string path_;
+  test::TempTree tree_;
 };
 
 std::vector<std::string> ReadAll(LineReader& reader) {
@@ -123,7 +115,8 @@ TEST(LineReaderTest, ReadsFromAPipeInSmallPieces) {
   // The pieces arrive one by one, so a CR may end one read and its LF begin the next.
   std::thread writer([fd = fds[1]] {
     for (const char* piece : {"one\r", "\ntwo", "\r", "three\n", "\r\n", "four"}) {
-      ::write(fd, piece, std::char_traits<char>::length(piece));
+      const auto length = std::char_traits<char>::length(piece);
+      if (::write(fd, piece, length) != static_cast<ssize_t>(length)) break;  // the reader then sees too few lines
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);
@@ -268,7 +261,7 @@ TEST_F(PipeListTest, ATerminationSignalEndsTheWaitForAWriter) {
   int signal = 0;
   {
     // Should the wait not end, a writer that comes and goes frees it.
-    testing::SignalLater hangUp(SIGHUP, std::chrono::milliseconds(100), [this] { WriteLater("", {}); });
+    test::SignalLater hangUp(SIGHUP, std::chrono::milliseconds(100), [this] { WriteLater("", {}); });
     try {
       LineReader reader = LineReader::Open(fifo_);
       ReadAll(reader);

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -42,7 +42,7 @@ class OpenFileTest : public ::testing::Test {
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     return path;
   }
-  ::tarnwell::testing::TempTree tree_;
+  ::tarnwell::test::TempTree tree_;
 };
 
 TEST_F(OpenFileTest, APipeWithoutAReaderFailsAtOnceForWriting) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/signal_later.h"
+#include "support/signal_later.h"
 #include "platform/signal_watch.h"
 #include "platform/unique_fd.h"
 
@@ -64,7 +64,7 @@ TEST(WriteAllTest, ATerminationEndsAWriteThatWaitsForAReaderThatStopped) {
   std::size_t written = 0;
   int signal = 0;
   {
-    testing::SignalLater term(SIGTERM, 100ms, [&] {
+    test::SignalLater term(SIGTERM, 100ms, [&] {
       for (const auto end = Clock::now() + 2s; Clock::now() < end;) {
         pipe.Drain();
         std::this_thread::sleep_for(1ms);

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 // Sends `signal` to the thread that made it after `delay`, as a kill would
 // reach a program blocked in a system call. When the test is still not done
@@ -46,4 +46,4 @@ class SignalLater {
   std::thread thread_;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -63,7 +63,13 @@ SignalWatch::SignalWatch() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocked read or poll returns, so the flag is seen at once.
   action.sa_flags = 0;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    sigaction(kSignals[i], nullptr, &previous_[i]);
+    // A signal the parent ignores (nohup, a background job of a script) stays
+    // ignored: whoever started the program asked for that.
+    if (previous_[i].sa_handler == SIG_IGN) continue;
+    sigaction(kSignals[i], &action, nullptr);
+  }
 }
 
 SignalWatch::~SignalWatch() {

@@ -18,8 +18,9 @@ struct TerminationRequest {
 // loop looks at; nothing is done inside the handler. Installed before curses
 // starts, so that ncurses keeps its own handlers off these signals (its
 // handler ends the program without closing files, and it leaves SIGHUP
-// alone). The previous dispositions come back on destruction, and the flags
-// are cleared. One watch at a time.
+// alone). A signal that is ignored when the watch starts stays ignored. The
+// previous dispositions come back on destruction, and the flags are cleared.
+// One watch at a time.
 class SignalWatch {
  public:
   SignalWatch();

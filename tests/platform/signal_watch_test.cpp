@@ -56,5 +56,22 @@ TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
   EXPECT_EQ(next.endRequest(), 0);
 }
 
+TEST(SignalWatchTest, ASignalIgnoredBeforeStaysIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGHUP, &ignore, &before);
+  {
+    SignalWatch watch;
+    std::raise(SIGHUP);  // as under nohup: no end request
+    EXPECT_EQ(watch.endRequest(), 0);
+    EXPECT_EQ(PendingTermination(), 0);
+  }
+  struct sigaction after {};
+  sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
 }  // namespace
 }  // namespace tarnwell

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 
 namespace tarnwell {
 

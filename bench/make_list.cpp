@@ -1,11 +1,20 @@
 // Writes a synthetic BBS list of a given size: one BBS per line, call sign,
-// H-route (some with a grid square), location group in braces, CR LF line ends,
-// and now and then a heading or comment line. The same seed gives the same file.
+// H-route (some with a grid square), location group in braces, and now and
+// then a heading or comment line. The same seed and mode give the same file.
 //
-//   tarnwell-make-list <output> <megabytes> [seed]
+//   tarnwell-make-list <output> <megabytes> [seed] [mode]
+//
+// Modes: "bench" (the default) has CR LF line ends and even spreads of calls,
+// states, cities and zip codes. "skewed" has the same record shape with other
+// spreads, chosen so that the bytes of the bench's keys turn up far more often
+// outside their fields: LF line ends, call signs mostly "QX" and "Q", regions
+// and states drawn from all letters with Z, Q and X heavy, many cities that
+// begin like TESTVILLE, zip codes that often begin with 99, and a free-text
+// remark after many location groups.
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -14,7 +23,14 @@ namespace {
 
 class ListMaker {
  public:
-  explicit ListMaker(unsigned seed) : random_(seed) {
+  virtual ~ListMaker() = default;
+  virtual std::string Line() = 0;
+  virtual const char* LineEnd() const = 0;
+};
+
+class BenchList : public ListMaker {
+ public:
+  explicit BenchList(unsigned seed) : random_(seed) {
     const char* syllables[] = {"TEST", "NORTH", "FIELD", "VILLE", "BROOK", "HAVEN", "MILL", "PORT",
                                "RIDGE", "STONE", "WOOD", "LAKE", "GLEN", "FORD", "BURY", "DALE"};
     for (const char* a : syllables) {
@@ -32,7 +48,9 @@ class ListMaker {
     }
   }
 
-  std::string Line() {
+  const char* LineEnd() const override { return "\r\n"; }
+
+  std::string Line() override {
     if (Pick(1000) == 0) return Pick(2) ? "; ---- list continues ----" : "   BBS LIST (SYNTHETIC)   ";
     const std::string& state = states_[Pick(states_.size())];
     std::string line = CallSign();
@@ -69,11 +87,69 @@ class ListMaker {
   std::vector<std::string> regions_;
 };
 
+class SkewedList : public ListMaker {
+ public:
+  explicit SkewedList(unsigned seed) : random_(seed) {
+    const char* starts[] = {"TEST", "TESTVIL", "TESTVILLA", "VILLE", "ZZYZX", "QUARRY", "ZION", "NORTH"};
+    const char* ends[] = {"VILLE", "LAKE", "ZZ", "GATE", "BURY", "TON", "LE", "VILLEZ"};
+    for (const char* a : starts) {
+      for (const char* b : ends) cities_.push_back(std::string(a) + b);
+    }
+    cities_.push_back("TESTVILLE");
+    cities_.push_back("TESTVILLE HEIGHTS");
+  }
+
+  const char* LineEnd() const override { return "\n"; }
+
+  std::string Line() override {
+    if (Pick(200) == 0) return Pick(2) ? "; ZZ 995 TESTVILLE QX1 .ZZ. (remarks)" : "QX1 LIST ZZ EDITION";
+    const std::string state = Letters(2);
+    std::string line = CallSign();
+    line += Pick(4) == 0 ? " " : "  ";
+    if (Pick(2) == 0) line += "." + Grid();
+    for (std::size_t parts = 1 + Pick(3); parts > 0; --parts) line += ".#" + Letters(2 + Pick(4));
+    line += "." + state + ".CTRY.CONT";
+    line += " { " + cities_[Pick(cities_.size())] + " " + state + " " + Zip() + " }";
+    if (Pick(3) == 0) line += " ZZ-NET " + Zip() + " QX1 LINK TESTVILLE";
+    return line;
+  }
+
+ private:
+  std::size_t Pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+  // Letters with Z, Q and X about as common as all the others together.
+  char Letter() {
+    static const char heavy[] = {'Z', 'Q', 'X'};
+    return Pick(2) == 0 ? heavy[Pick(3)] : static_cast<char>('A' + Pick(26));
+  }
+  std::string Letters(std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += Letter();
+    return s;
+  }
+  std::string CallSign() {
+    static const char* const prefixes[] = {"QX", "QX", "QX", "Q", "Q", "QZ", "X"};
+    return prefixes[Pick(7)] + std::to_string(Pick(3) == 0 ? 1 : Pick(10)) + Letters(1 + Pick(3));
+  }
+  std::string Grid() {
+    return std::string{static_cast<char>('A' + Pick(18)), static_cast<char>('A' + Pick(18))} +
+           std::to_string(Pick(10)) + std::to_string(Pick(10));
+  }
+  std::string Zip() { return Pick(3) == 0 ? "99" + std::to_string(100 + Pick(900)) : std::to_string(10000 + Pick(90000)); }
+
+  std::mt19937 random_;
+  std::vector<std::string> cities_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT MEGABYTES [SEED]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT MEGABYTES [SEED] [bench|skewed]\n", argv[0]);
+    return 2;
+  }
+  const std::string mode = argc > 4 ? argv[4] : "bench";
+  if (mode != "bench" && mode != "skewed") {
+    std::fprintf(stderr, "unknown mode %s: bench or skewed\n", mode.c_str());
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
@@ -84,14 +160,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto limit = static_cast<unsigned long long>(megabytes * 1e6);
-  ListMaker maker(seed);
+  std::unique_ptr<ListMaker> maker;
+  if (mode == "bench") {
+    maker = std::make_unique<BenchList>(seed);
+  } else {
+    maker = std::make_unique<SkewedList>(seed);
+  }
   unsigned long long written = 0;
   std::string chunk;
   while (written < limit) {
     chunk.clear();
     while (chunk.size() < (1u << 20) && written + chunk.size() < limit) {
-      chunk += maker.Line();
-      chunk += "\r\n";
+      chunk += maker->Line();
+      chunk += maker->LineEnd();
     }
     if (std::fwrite(chunk.data(), 1, chunk.size(), out) != chunk.size()) {
       std::perror(argv[1]);

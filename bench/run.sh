@@ -1,38 +1,42 @@
 #!/usr/bin/env bash
-# Times the list scan beside grep and cat on one synthetic list in the page cache.
+# Times tarnwell-find beside ripgrep and cat on synthetic lists in the page
+# cache, and prints one table: every figure, what it is held against, the
+# ratio and its target.
 #
-#   bench/run.sh                 # 50 MB list
-#   BENCH_MB=500 bench/run.sh    # 500 MB list
+#   bench/run.sh                 # 50 MB lists
+#   BENCH_MB=500 bench/run.sh    # 500 MB lists
 #
-# Settings (environment): BENCH_MB (list size, default 50), BENCH_RUNS (best of,
-# default 3), BENCH_SEED (default 1), BENCH_DATA (work directory, default
-# bench/data beside this script), BENCH_RSS=0 to skip the 1 MB / 1 GB memory
-# comparison, BUILD (build directory holding the bench programs, default build),
-# or MAKE_LIST and SCAN_BENCH naming the programs directly.
+# Two lists of the same record shape: the bench's own ("bench") and one with
+# other spreads of calls, states, cities and zip codes ("skewed"; see
+# make_list.cpp), so that the ratios are seen to hold on more than one list.
+#
+# Settings (environment): BENCH_MB (list size, default 50), BENCH_RUNS (best
+# of, default 5), BENCH_SEED (default 1), BENCH_DATA (work directory, default
+# bench/data beside this script), BENCH_PTY=0 to skip the terminal figures,
+# BENCH_RSS=0 to skip the 1 MB / 1 GB memory figures, BUILD (build directory,
+# default build), or MAKE_LIST, SCAN_BENCH and FIND_BIN naming the programs.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=${BUILD:-$here/../build}
+build=$(cd "${BUILD:-$here/../build}" && pwd)
 make_list=${MAKE_LIST:-$build/bench/tarnwell-make-list}
 scan_bench=${SCAN_BENCH:-$build/bench/tarnwell-scan-bench}
 find_bin=${FIND_BIN:-$build/tarnwell-find}
+terminal_tests=$build/tests/terminal_tests
 mb=${BENCH_MB:-50}
-runs=${BENCH_RUNS:-3}
+runs=${BENCH_RUNS:-5}
 seed=${BENCH_SEED:-1}
 data=${BENCH_DATA:-$here/data}
 mkdir -p "$data"
-list=$data/list-${mb}mb-${seed}.txt
+data=$(cd "$data" && pwd)
 
-for tool in "$make_list" "$scan_bench"; do
-  [[ -x $tool ]] || { echo "missing $tool: build the bench targets first" >&2; exit 1; }
+for tool in "$make_list" "$scan_bench" "$find_bin"; do
+  [[ -x $tool ]] || { echo "missing $tool: build first" >&2; exit 1; }
 done
-
-[[ -f $list ]] || "$make_list" "$list" "$mb" "$seed"
-bytes=$(stat -c %s "$list")
-cat "$list" >/dev/null  # into the page cache
+rg_bin=$(command -v rg || true)
+[[ -n $rg_bin ]] || { echo "ripgrep (rg) is missing: make bench installs it" >&2; exit 1; }
 
 now() { date +%s%N; }
-mbps() { awk -v b="$bytes" -v ns="$1" 'BEGIN { printf "%.0f", b / 1e6 / (ns / 1e9) }'; }
 
 # Best time in nanoseconds of running "$@" $runs times. Every run writes new
 # files: replacing a big file that is still being written back costs the
@@ -49,12 +53,23 @@ best_ns() {
   echo "$best"
 }
 
-grep_to_file() { LC_ALL=C grep -F -e "$1" "$list" >"$data/grep.out" || true; }
-grep_v_to_file() { LC_ALL=C grep -v -F -e "$1" "$list" >"$data/grep-v.out" || true; }
-cat_to_file() { cat "$list" >"$data/cat.out"; }
-engine() { "$scan_bench" "$list" "$1" "$2" "$data/engine.out" "${@:3}" >/dev/null; }
+mbps() { awk -v b="$bytes" -v ns="$1" 'BEGIN { printf "%.0f", b / 1e6 / (ns / 1e9) }'; }
+ms() { awk -v ns="$1" 'BEGIN { printf "%.1f", ns / 1e6 }'; }
+# ratio A B: A / B to two places.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# met RATIO OP TARGET: yes or no.
+met() { awk -v r="$1" -v op="$2" -v t="$3" 'BEGIN { ok = op == ">=" ? r >= t : r <= t; print ok ? "yes" : "NO" }'; }
 
-# name | menu letter | typed key | internal key (the text grep looks for)
+row() { printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n" "$@"; }
+
+cat_null() { cat "$list" >/dev/null; }
+cat_file() { cat "$list" >"$data/cat.out"; }
+find_file() { "$find_bin" "-$1" "$2" "$list" --output "$data/find.out" || true; }
+find_rest() { "$find_bin" "-$1" "$2" "$list" --output "$data/find.out" --remaining "$data/rest.out" || true; }
+rg_mmap() { LC_ALL=C "$rg_bin" -F -e "$1" "$list" >"$data/rg.out" || true; }
+rg_read() { LC_ALL=C "$rg_bin" --no-mmap -F -e "$1" "$list" >"$data/rg.out" || true; }
+
+# name | letter | typed key | the text ripgrep looks for (the internal key)
 searches=(
   "state|S|ZZ| ZZ "
   "zip-wildcard|Z|995*| 995"
@@ -63,69 +78,85 @@ searches=(
   "route-prefix|R|QX1*|QX1"
 )
 
-lines=$(awk 'END { print NR }' "$list")
-echo "list: $list, $((bytes / 1000000)) MB, $lines lines; best of $runs; nproc $(nproc)"
-cat_ns=$(best_ns cat_to_file)
-echo "cat > file: $(mbps "$cat_ns") MB/s"
-echo
-printf "%-13s %8s | %10s %10s %6s | %10s %10s %6s %8s\n" search hits engine "grep -F" ratio \
-  "engine+rem" "grep -v -F" ratio "vs cat"
-for entry in "${searches[@]}"; do
-  IFS='|' read -r name letter typed key <<<"$entry"
-  e_ns=$(best_ns engine "$letter" "$typed")
-  hits=$(awk 'END { print NR }' "$data/engine.out")
-  g_ns=$(best_ns grep_to_file "$key")
-  r_ns=$(best_ns engine "$letter" "$typed" "$data/engine-rest.out")
-  v_ns=$(best_ns grep_v_to_file "$key")
-  e=$(mbps "$e_ns"); g=$(mbps "$g_ns"); r=$(mbps "$r_ns"); v=$(mbps "$v_ns"); c=$(mbps "$cat_ns")
-  printf "%-13s %8s | %10s %10s %6s | %10s %10s %6s %8s\n" "$name" "$hits" "$e" "$g" \
-    "$(awk -v a="$e" -v b="$g" 'BEGIN { printf "%.2f", a / b }')" "$r" "$v" \
-    "$(awk -v a="$r" -v b="$v" 'BEGIN { printf "%.2f", a / b }')" \
-    "$(awk -v a="$r" -v b="$c" 'BEGIN { printf "%.2f", a / b }')"
-done
-echo "(MB/s; ratio = engine / grep; vs cat = engine with remaining file / cat > file)"
+table=()
+add() { table+=("$(row "$@")"); }
+sizes=""
 
-# The batch command as a script would run it, beside grep and ripgrep with the
-# same key, results to a file.
-if [[ -x $find_bin ]]; then
-  rg_bin=$(command -v rg || true)
-  find_to_file() { "$find_bin" "-$1" "$2" "$list" --output "$data/find.out" || true; }
-  rg_to_file() { LC_ALL=C "$rg_bin" --no-mmap -F -e "$1" "$list" >"$data/rg.out" || true; }
-  echo
-  printf "%-13s | %13s %10s %10s | %8s %8s\n" search tarnwell-find "grep -F" "rg -F" "/grep" "/rg"
+for mode in bench skewed; do
+  list=$data/list-${mb}mb-${seed}-${mode}.txt
+  [[ -f $list ]] || "$make_list" "$list" "$mb" "$seed" "$mode"
+  bytes=$(stat -c %s "$list")
+  lines=$(awk 'END { print NR }' "$list")
+  sizes+="${sizes:+, }$mode list $((bytes / 1000000)) MB ($lines lines)"
+  cat "$list" >/dev/null  # into the page cache
+  null_ns=$(best_ns cat_null)
+  file_ns=$(best_ns cat_file)
+  inverse_mmap=0 inverse_read=0
   for entry in "${searches[@]}"; do
     IFS='|' read -r name letter typed key <<<"$entry"
-    f=$(mbps "$(best_ns find_to_file "$letter" "$typed")")
-    g=$(mbps "$(best_ns grep_to_file "$key")")
-    if [[ -n $rg_bin ]]; then
-      r=$(mbps "$(best_ns rg_to_file "$key")")
-      rr=$(awk -v a="$f" -v b="$r" 'BEGIN { printf "%.2f", a / b }')
-    else
-      r="-"; rr="-"
-    fi
-    printf "%-13s | %13s %10s %10s | %8s %8s\n" "$name" "$f" "$g" "$r" \
-      "$(awk -v a="$f" -v b="$g" 'BEGIN { printf "%.2f", a / b }')" "$rr"
+    f_ns=$(best_ns find_file "$letter" "$typed")
+    hits=$(awk 'END { print NR }' "$data/find.out")
+    m_ns=$(best_ns rg_mmap "$key")
+    r_ns=$(best_ns rg_read "$key")
+    rest_ns=$(best_ns find_rest "$letter" "$typed")
+    vm=$(ratio "$m_ns" "$f_ns"); vr=$(ratio "$r_ns" "$f_ns")
+    inverse_mmap=$(awk -v s="$inverse_mmap" -v r="$vm" 'BEGIN { print s + 1 / r }')
+    inverse_read=$(awk -v s="$inverse_read" -v r="$vr" 'BEGIN { print s + 1 / r }')
+    label="$name ($hits hits)"
+    add "$mode" "$label" "results to a file, MB/s, beside rg -F" "$(mbps "$f_ns")" "$(mbps "$m_ns")" "$vm" ">= 1.0" "$(met "$vm" ">=" 1.0)"
+    add "$mode" "$label" "results to a file, MB/s, beside rg --no-mmap -F" "$(mbps "$f_ns")" "$(mbps "$r_ns")" "$vr" ">= 1.0" "$(met "$vr" ">=" 1.0)"
+    vc=$(ratio "$f_ns" "$null_ns")
+    add "$mode" "$label" "results only, ms, beside cat list > /dev/null" "$(ms "$f_ns")" "$(ms "$null_ns")" "$vc" "<= 1.5" "$(met "$vc" "<=" 1.5)"
+    vf=$(ratio "$file_ns" "$rest_ns")
+    add "$mode" "$label" "with the remaining file, MB/s, beside cat list > file" "$(mbps "$rest_ns")" "$(mbps "$file_ns")" "$vf" ">= 0.8" "$(met "$vf" ">=" 0.8)"
   done
-  echo "(MB/s; rg is absent unless ripgrep is installed: make bench installs it)"
-fi
+  n=${#searches[@]}
+  hm=$(awk -v s="$inverse_mmap" -v n="$n" 'BEGIN { printf "%.2f", n / s }')
+  hr=$(awk -v s="$inverse_read" -v n="$n" 'BEGIN { printf "%.2f", n / s }')
+  add "$mode" "all five" "harmonic mean of the ratios beside rg -F" "" "" "$hm" ">= 1.15" "$(met "$hm" ">=" 1.15)"
+  add "$mode" "all five" "harmonic mean of the ratios beside rg --no-mmap -F" "" "" "$hr" ">= 1.15" "$(met "$hr" ">=" 1.15)"
 
-# The interactive program on a real terminal: 100,000 results through the
-# pseudo-terminal harness, beside cat of the same lines.
-terminal_tests=$build/tests/terminal_tests
-if [[ -x $terminal_tests ]] && [[ ${BENCH_PTY:-1} != 0 ]]; then
-  echo
-  TARNWELL_PTY_BENCH=1 "$terminal_tests" --gtest_filter='ResultsTiming*' 2>&1 | grep -E '^(program|cat|ratio)' || true
-fi
+  # The interactive program through a pseudo-terminal, on the bench's list.
+  if [[ $mode == bench && -x $terminal_tests && ${BENCH_PTY:-1} != 0 ]]; then
+    out=$(TARNWELL_PTY_BENCH=1 TARNWELL_PTY_BENCH_LIST="$list" TARNWELL_PTY_BENCH_RG="$rg_bin" \
+      "$terminal_tests" --gtest_filter='ResultsTiming*' 2>&1 || true)
+    figure() { sed -n "s/^$1: *\([0-9.]*\) ms.*/\1/p" <<<"$out" | head -1; }
+    program100k=$(sed -n 's/^program: *\([0-9.]*\) ms.*100000 results$/\1/p' <<<"$out")
+    cat100k=$(figure cat)
+    program=$(sed -n 's/^program: *\([0-9.]*\) ms.*state search.*/\1/p' <<<"$out")
+    find_pty=$(figure tarnwell-find)
+    rg_pty=$(figure rg)
+    if [[ -n $program && -n $find_pty ]]; then
+      v=$(ratio "$program" "$find_pty")
+      add "$mode" "state" "interactive, Enter to <A>nother <Q>uit, ms, beside tarnwell-find to a file" "$program" "$find_pty" "$v" "<= 1.2" "$(met "$v" "<=" 1.2)"
+    fi
+    if [[ -n $program && -n $rg_pty ]]; then
+      v=$(ratio "$program" "$rg_pty")
+      add "$mode" "state" "interactive, ms, beside rg printing into the same terminal" "$program" "$rg_pty" "$v" "far below 1" "$(met "$v" "<=" 0.5)"
+    fi
+    if [[ -n $program100k && -n $cat100k ]]; then
+      v=$(ratio "$program100k" "$cat100k")
+      add "100,000 results" "state" "interactive, ms, beside cat of the results into the same terminal" "$program100k" "$cat100k" "$v" "-" "-"
+    fi
+    if [[ -z $program ]]; then
+      echo "terminal figures missing; terminal_tests said:" >&2
+      tail -20 <<<"$out" >&2
+    fi
+  fi
+done
 
 if [[ ${BENCH_RSS:-1} != 0 ]]; then
-  echo
-  small=$data/list-1mb-$seed.txt
-  large=$data/list-1000mb-$seed.txt
-  [[ -f $small ]] || "$make_list" "$small" 1 "$seed"
-  [[ -f $large ]] || "$make_list" "$large" 1000 "$seed"
-  for file in "$small" "$large"; do
-    rss=$("$scan_bench" "$file" S ZZ "$data/engine.out" "$data/engine-rest.out" | sed 's/.*peak_rss_kb //')
-    echo "peak RSS, state search with remaining file, $(($(stat -c %s "$file") / 1000000)) MB list: $rss kB"
+  for size in 1 1000; do
+    file=$data/list-${size}mb-$seed-bench.txt
+    [[ -f $file ]] || "$make_list" "$file" "$size" "$seed" bench
+    kb=$("$scan_bench" "$file" S ZZ "$data/engine.out" "$data/engine-rest.out" | sed 's/.*peak_rss_kb //')
+    add "$size MB" "state" "peak RSS, kB, results and remaining file" "$kb" "8192" "$(ratio "$kb" 8192)" "<= 1.0" "$(met "$(ratio "$kb" 8192)" "<=" 1.0)"
   done
 fi
 rm -f "$data"/*.out
+
+echo "nproc $(nproc); $sizes; best of $runs; ratio: speed against the other (cost for the /dev/null and terminal rows)"
+echo
+row list search figure tarnwell other ratio target met
+row --- --- --- ---: ---: ---: --- ---
+printf "%s\n" "${table[@]}"

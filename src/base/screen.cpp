@@ -23,7 +23,7 @@ void Screen::BlankRow(int row) {
 }
 
 void Screen::Scroll() {
-  std::copy(cells_.begin() + kColumns, cells_.begin() + kScrollRows * kColumns, cells_.begin());
+  top_ = (top_ + 1) % kScrollRows;
   BlankRow(kScrollRows);
 }
 

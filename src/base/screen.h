@@ -57,7 +57,12 @@ class Screen {
   std::uint64_t version() const { return version_; }
 
  private:
-  static int Index(int row, int column) { return (row - 1) * kColumns + (column - 1); }
+  // Rows 1 to 24 lie in a ring that starts at `top_`, so that scrolling
+  // (once per result line of a search) moves no cells; row 25 stays last.
+  int Index(int row, int column) const {
+    const int stored = row > kScrollRows ? row - 1 : (row - 1 + top_) % kScrollRows;
+    return stored * kColumns + (column - 1);
+  }
   void Put(std::uint8_t ch);
   void PrintChar(std::uint8_t ch);
   void MoveWithin(std::uint8_t code);
@@ -65,6 +70,7 @@ class Screen {
   void BlankRow(int row);
 
   std::array<Cell, kRows * kColumns> cells_{};
+  int top_ = 0;  // where row 1 is stored
   int row_ = 1;
   int column_ = 1;
   std::uint8_t fg_ = 7;

@@ -1,12 +1,15 @@
 #include "platform/block_reader.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/run_error.h"
 
@@ -15,25 +18,40 @@ namespace tarnwell {
 BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, Prepare prepare)
     : fd_(fd), name_(std::move(name)), blockSize_(blockSize > 0 ? blockSize : 1), prepare_(std::move(prepare)) {
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
-    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-    if (at >= 0) {
-      positional_ = true;
-      start_ = at;
-      fileSize_ = info.st_size;
-      // Maps start on page boundaries.
-      const long page = ::sysconf(_SC_PAGESIZE);
-      mapped_ = page > 0 && at % page == 0 && blockSize_ % static_cast<std::size_t>(page) == 0;
-    }
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || at < 0) {
+    throw std::logic_error("BlockReader reads regular files only");
   }
-  // Blocks of a pipe come in turn, so one thread reads them.
-  const unsigned readers = positional_ ? (threads > 0 ? threads : 1) : 1;
+  start_ = at;
+  fileSize_ = info.st_size;
+  // Maps start on page boundaries.
+  const long page = ::sysconf(_SC_PAGESIZE);
+  mapped_ = page > 0 && at % page == 0 && blockSize_ % static_cast<std::size_t>(page) == 0;
+  const unsigned readers = threads > 0 ? threads : 1;
   slots_.resize(SlotCount(blockSize_, readers));
   if (!mapped_) {
     for (Slot& slot : slots_) slot.buffer = std::make_unique_for_overwrite<char[]>(blockSize_);
   }
-  threads_.reserve(readers);
-  for (unsigned i = 0; i < readers; ++i) threads_.emplace_back([this] { Work(); });
+  // Signals go to the thread that made the reader, never to a reading
+  // thread, so that they still end that thread's waits (a write to a full
+  // pipe, a key).
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &before);
+  try {
+    threads_.reserve(readers);
+    for (unsigned i = 0; i < readers; ++i) threads_.emplace_back([this] { Work(); });
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    {
+      const std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    workerWake_.notify_all();
+    throw;
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 std::size_t BlockReader::SlotCount(std::size_t blockSize, unsigned threads) {
@@ -69,24 +87,15 @@ char* BlockReader::Buffer(Slot& slot) {
 std::size_t BlockReader::ReadInto(Slot& slot, std::size_t index) {
   char* data = Buffer(slot);
   slot.data = data;
+  // A regular file gives a short read only at its end.
+  const auto offset = static_cast<off_t>(start_) + static_cast<off_t>(index * blockSize_);
   std::size_t got = 0;
-  if (positional_) {
-    // A regular file gives a short read only at its end.
-    const auto offset = static_cast<off_t>(start_) + static_cast<off_t>(index * blockSize_);
-    while (got < blockSize_) {
-      const ssize_t n = ::pread(fd_, data + got, blockSize_ - got, offset + static_cast<off_t>(got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseFileError(FileOperation::Read, errno, name_);
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-  } else {
-    ssize_t n;
-    do {
-      n = ::read(fd_, data, blockSize_);
-    } while (n < 0 && errno == EINTR);
+  while (got < blockSize_) {
+    const ssize_t n = ::pread(fd_, data + got, blockSize_ - got, offset + static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseFileError(FileOperation::Read, errno, name_);
-    got = static_cast<std::size_t>(n);
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
   }
   slot.size = DropNuls(data, got);
   return got;

@@ -15,13 +15,13 @@
 
 namespace tarnwell {
 
-// Reads a list ahead of its scan, on threads of its own, into a small ring of
-// fixed blocks, and hands the text back in file order as views of whole lines.
-// A regular file is mapped a block at a time by several threads at once (the
+// Reads a list in a regular file ahead of its scan, on threads of its own,
+// into a small ring of fixed blocks, and hands the text back in file order as
+// views of whole lines. The threads map a block each at its own offset (the
 // page cache is then read where it lies, without a copy; only a block that
-// holds NUL bytes is copied), each block at its own offset; anything else (a
-// pipe) is read by one thread in turn. The file is read up to the size it had
-// when the reader was made. Each thread takes the
+// holds NUL bytes is copied, and blocks that cannot be mapped are read). The
+// file is read up to the size it had when the reader was made. Pipes and
+// terminals, whose reads wait, are LineReader's alone. Each thread takes the
 // NUL bytes out of its block and tallies its line ends, and may do more work on
 // the block's whole lines through `prepare`, so that the thread that asks for
 // the views does little besides writing. Memory stays at the ring's size plus
@@ -48,8 +48,8 @@ class BlockReader {
     std::size_t slot = kNoSlot;         // the block prepared as a whole; kNoSlot for lines pieced together
   };
 
-  // Reads `fd` (kept open, not closed here) from its current offset. `name`
-  // goes into the messages of read errors.
+  // Reads the regular file `fd` (kept open, not closed here) from its current
+  // offset. `name` goes into the messages of read errors.
   BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, Prepare prepare);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
@@ -95,8 +95,7 @@ class BlockReader {
   int fd_;
   std::string name_;
   std::size_t blockSize_;
-  bool positional_ = false;  // a regular file: blocks read by offset
-  bool mapped_ = false;      // ... and mapped rather than read
+  bool mapped_ = false;  // blocks mapped rather than read
   std::int64_t start_ = 0;
   std::int64_t fileSize_ = 0;
   Prepare prepare_;

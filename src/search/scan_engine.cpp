@@ -1,5 +1,7 @@
 #include "search/scan_engine.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
@@ -429,10 +431,19 @@ class Scanner {
 
 }  // namespace
 
+namespace {
+
+bool IsRegularFile(int fd) {
+  struct stat info {};
+  return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
 ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, LineWriter* results,
                     LineWriter* remaining, ScanListener& listener, const ScanOptions& options) {
   Scanner scanner(kind, key, results, remaining, listener, options);
-  if (options.readAheadThreads > 0 && list.untouched() && list.descriptor() >= 0) {
+  if (options.readAheadThreads > 0 && list.untouched() && IsRegularFile(list.descriptor())) {
     // Blocks far larger than this gain nothing and cost memory in every slot.
     const std::size_t blockSize = std::min(list.blockSize(), kReadAheadBlockSize);
     std::vector<JudgedBlock> judged;

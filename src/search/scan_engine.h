@@ -36,9 +36,10 @@ struct ScanOptions {
   // Off: every line goes through MatchRecord one by one (used to check the
   // fast path against the plain rules).
   bool fastPath = true;
-  // Threads that read the list ahead and judge the lines that hold the key
-  // while this one writes (for a list in a regular file; a pipe gets one).
-  // 0: the list is read and judged on the calling thread alone.
+  // Threads that read a list in a regular file ahead and judge the lines that
+  // hold the key while this one writes. 0, or a list in anything else (a pipe,
+  // whose reads wait for a writer), or a reader already read from: the list
+  // is read and judged on the calling thread alone.
   unsigned readAheadThreads = DefaultReadAheadThreads();
 
   static unsigned DefaultReadAheadThreads();

@@ -102,11 +102,12 @@ std::size_t BlockReader::ReadInto(Slot& slot, std::size_t index) {
 }
 
 std::size_t BlockReader::MapInto(Slot& slot, std::size_t index) {
-  const auto offset = static_cast<std::int64_t>(index * blockSize_);
+  // Offsets in the file; the map must not reach past its end.
+  const std::int64_t offset = start_ + static_cast<std::int64_t>(index * blockSize_);
   if (offset >= fileSize_) return 0;
   const auto length = static_cast<std::size_t>(std::min<std::int64_t>(fileSize_ - offset, static_cast<std::int64_t>(blockSize_)));
   // Populated here, on the reading thread, so that the scan never waits for a page.
-  void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(start_ + offset));
+  void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(offset));
   if (map == MAP_FAILED) return ReadInto(slot, index);
   slot.map = map;
   slot.mapLength = length;

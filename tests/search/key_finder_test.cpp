@@ -6,10 +6,18 @@
 #include <random>
 #include <string>
 
+#include "platform/cpu_features.h"
+
 namespace tarnwell {
 namespace {
 
+// Puts the AVX2 switch back as the processor has it.
+struct Avx2Guard {
+  ~Avx2Guard() { AllowAvx2(true); }
+};
+
 TEST(KeyFinderTest, FindsTheFirstOccurrenceLikeAPlainSearch) {
+  const Avx2Guard restoreAvx2;
   std::mt19937 random(11);
   const std::string alphabet(" .Z9\r\n\0\xff", 8);
   const auto text = [&](std::size_t length) {
@@ -19,9 +27,12 @@ TEST(KeyFinderTest, FindsTheFirstOccurrenceLikeAPlainSearch) {
     }
     return s;
   };
-  for (int round = 0; round < 20000; ++round) {
-    // Haystacks around the vector widths, needles of one byte to longer than a step.
-    const std::string haystack = text(std::uniform_int_distribution<std::size_t>(0, 120)(random));
+  for (int round = 0; round < 40000; ++round) {
+    // Both the AVX2 loops (where the processor has them) and the narrower ones.
+    AllowAvx2(round % 2 == 0);
+    // Haystacks around the vector widths (two AVX2 steps are 128 bytes with
+    // the needle), needles of one byte to longer than a step.
+    const std::string haystack = text(std::uniform_int_distribution<std::size_t>(0, 200)(random));
     const std::string needle = text(std::uniform_int_distribution<std::size_t>(1, round % 10 == 0 ? 40 : 4)(random));
     // A sample unlike the haystack must still give right answers, only slower ones.
     const KeyFinder finder(needle, round % 2 == 0 ? haystack : text(30));
@@ -29,7 +40,7 @@ TEST(KeyFinderTest, FindsTheFirstOccurrenceLikeAPlainSearch) {
       const std::size_t want = haystack.find(needle, from);
       const char* got = finder.Find(haystack.data() + from, haystack.data() + haystack.size());
       ASSERT_EQ(got == nullptr ? std::string::npos : static_cast<std::size_t>(got - haystack.data()), want)
-          << "round " << round;
+          << "round " << round << (UseAvx2() ? " avx2" : " narrow");
     }
   }
 }

@@ -4,10 +4,10 @@
 //
 //   tarnwell-make-list <output> <megabytes> [seed] [mode]
 //
-// Modes: "bench" (the default) has CR LF line ends and even spreads of calls,
-// states, cities and zip codes. "skewed" has the same record shape with other
-// spreads, chosen so that the bytes of the bench's keys turn up far more often
-// outside their fields: LF line ends, call signs mostly "QX" and "Q", regions
+// Modes: "bench" (the default) has even spreads of calls, states, cities and
+// zip codes. "skewed" has the same record shape and line ends (CR LF) with
+// other spreads, chosen so that the bytes of the bench's keys turn up far more
+// often, also outside their fields: call signs mostly "QX" and "Q", regions
 // and states drawn from all letters with Z, Q and X heavy, many cities that
 // begin like TESTVILLE, zip codes that often begin with 99, and a free-text
 // remark after many location groups.
@@ -99,7 +99,7 @@ class SkewedList : public ListMaker {
     cities_.push_back("TESTVILLE HEIGHTS");
   }
 
-  const char* LineEnd() const override { return "\n"; }
+  const char* LineEnd() const override { return "\r\n"; }
 
   std::string Line() override {
     if (Pick(200) == 0) return Pick(2) ? "; ZZ 995 TESTVILLE QX1 .ZZ. (remarks)" : "QX1 LIST ZZ EDITION";

@@ -19,7 +19,7 @@ void Screen::MoveCursor(int row, int column) {
 }
 
 void Screen::BlankRow(int row) {
-  for (int c = 1; c <= kColumns; ++c) cells_[Index(row, c)] = Cell{' ', fg_, bg_};
+  std::fill_n(&cells_[Index(row, 1)], kColumns, Cell{' ', fg_, bg_});
 }
 
 void Screen::Scroll() {
@@ -99,10 +99,29 @@ void Screen::MoveWithin(std::uint8_t code) {
   ++version_;
 }
 
+namespace {
+
+// The codes PrintChar acts on rather than showing them.
+constexpr bool IsControlCode(std::uint8_t ch) { return ch == 7 || (ch >= 9 && ch <= 13) || (ch >= 28 && ch <= 31); }
+
+}  // namespace
+
 void Screen::PrintText(std::string_view text) {
   const int room = kColumns - column_ + 1;
   if (static_cast<long>(text.size()) > room && column_ != 1) EndLine();
-  for (char c : text) PrintChar(static_cast<std::uint8_t>(c));
+  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    if (IsControlCode(*p) || column_ > kColumns) {
+      PrintChar(*p++);
+      continue;
+    }
+    // A run of shown characters within the cursor's row, as Put would write
+    // them one by one (a search prints a result line per call).
+    Cell* cells = &cells_[Index(row_, 1)];
+    while (p < end && column_ <= kColumns && !IsControlCode(*p)) cells[column_++ - 1] = Cell{*p++, fg_, bg_};
+    ++version_;
+  }
 }
 
 void Screen::PrintLine(std::string_view text) {

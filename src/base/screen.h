@@ -60,7 +60,11 @@ class Screen {
   // Rows 1 to 24 lie in a ring that starts at `top_`, so that scrolling
   // (once per result line of a search) moves no cells; row 25 stays last.
   int Index(int row, int column) const {
-    const int stored = row > kScrollRows ? row - 1 : (row - 1 + top_) % kScrollRows;
+    int stored = row - 1;
+    if (row <= kScrollRows) {
+      stored += top_;
+      if (stored >= kScrollRows) stored -= kScrollRows;
+    }
     return stored * kColumns + (column - 1);
   }
   void Put(std::uint8_t ch);

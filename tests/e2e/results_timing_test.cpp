@@ -89,14 +89,32 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
   if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
 
+  // Best of three passes, as the bench times everything else; from the second
+  // pass on the output file is overwritten.
   auto term = Start();
   ChooseFiles(*term, "list.txt", "out.txt", "");
-  PickKind(*term, "s");
-  TypeKey(*term, "ZZ");
-  const auto enter = PtyScreen::Clock::now();
-  term->Type(keys::kEnter);
-  ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s)) << term->Dump();
-  const auto programTime = PtyScreen::Clock::now() - enter;
+  PtyScreen::Clock::duration programTime = PtyScreen::Clock::duration::max();
+  for (int pass = 0; pass < 3; ++pass) {
+    if (pass > 0) {
+      term->Type("a");
+      AwaitFirstScreen(*term);
+      EnterListFile(*term, "list.txt");
+      term->Type("out.txt");
+      term->Type(keys::kEnter);
+      ASSERT_TRUE(term->WaitFor([&] { return term->Row(25).find("<O>verwrite") != std::string::npos; }))
+          << term->Dump();
+      term->Type("o");
+      AwaitRemainingQuestion(*term);
+      ChooseRemainingFile(*term, "");
+      Confirm(*term);
+    }
+    PickKind(*term, "s");
+    TypeKey(*term, "ZZ");
+    const auto enter = PtyScreen::Clock::now();
+    term->Type(keys::kEnter);
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s)) << term->Dump();
+    programTime = std::min(programTime, PtyScreen::Clock::now() - enter);
+  }
   term->Type("q");
   ASSERT_TRUE(EndedNormally(*term));
 
@@ -112,7 +130,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   }
   ASSERT_EQ(Read("find.txt"), Read("OUT.TXT"));
 
-  std::printf("program: %.1f ms from Enter on the key to \"<A>nother <Q>uit\", state search of %s, results to a file\n",
+  std::printf("program: %.1f ms from Enter on the key to \"<A>nother <Q>uit\" (best of 3), state search of %s, results to a file\n",
               Milliseconds(programTime), listPath);
   std::printf("tarnwell-find: %.1f ms for the same search, results to a file\n", Milliseconds(findTime));
   std::printf("ratio program/tarnwell-find: %.2f\n", Milliseconds(programTime) / Milliseconds(findTime));

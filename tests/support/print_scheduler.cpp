@@ -79,21 +79,22 @@ bool Answers(int port) {
   return connected;
 }
 
-// The current environment with `changes` ("NAME=value"; "NAME=" removes NAME).
+// The current environment with `changes` ("NAME=value"; "NAME=" removes
+// NAME); of two changes to one name the later wins.
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
-  std::vector<std::string> env;
-  const auto changed = [&](std::string_view entry) {
-    const std::string_view name = entry.substr(0, entry.find('=') + 1);
-    for (const std::string& c : changes) {
-      if (c.compare(0, name.size(), name) == 0) return true;
+  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
+  const auto changedLater = [&](std::string_view entry, std::size_t from) {
+    for (std::size_t i = from; i < changes.size(); ++i) {
+      if (nameOf(changes[i]) == nameOf(entry)) return true;
     }
     return false;
   };
+  std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (!changed(*e)) env.emplace_back(*e);
+    if (!changedLater(*e, 0)) env.emplace_back(*e);
   }
-  for (const std::string& c : changes) {
-    if (c.back() != '=') env.push_back(c);
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (changes[i].back() != '=' && !changedLater(changes[i], i + 1)) env.push_back(changes[i]);
   }
   return env;
 }
@@ -247,6 +248,14 @@ std::string PrintScheduler::server() const { return "localhost:" + std::to_strin
 
 std::vector<std::string> PrintScheduler::ClientEnvironment() const {
   return {"CUPS_SERVER=" + server(), "HOME=" + home_.string(), "LPDEST=", "PRINTER="};
+}
+
+PrintScheduler::ClientOutcome PrintScheduler::RunClient(const std::vector<std::string>& command,
+                                                       const std::vector<std::string>& environment) const {
+  std::vector<std::string> changes = ClientEnvironment();
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  Finished done = Spawn(command, EnvironmentWith(changes), {});
+  return {done.status, std::move(done.out)};
 }
 
 void PrintScheduler::Run(const std::vector<std::string>& command, std::string_view input) const {

@@ -36,6 +36,14 @@ class PrintScheduler {
   // The client's home directory (for ~/.cups/lpoptions).
   const std::filesystem::path& home() const { return home_; }
 
+  struct ClientOutcome {
+    int status;          // as waitpid gives it
+    std::string output;  // standard output and standard error together
+  };
+  // Runs `command` as a client of this scheduler, with `environment` changed
+  // further ("NAME=value"; "NAME=" unsets).
+  ClientOutcome RunClient(const std::vector<std::string>& command,
+                          const std::vector<std::string>& environment = {}) const;
   // Runs a spooler client command (lpadmin, cupsdisable, lp ...) against this
   // scheduler; throws when it fails.
   void Run(const std::vector<std::string>& command, std::string_view input = {}) const;

@@ -17,7 +17,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 
-# The libraries the programs link (ncurses among them) are found by
+# The libraries the programs link (ncurses and libcups among them) are found by
 # dpkg-shlibdeps, which CPack runs with the help of `file`. Without those tools
 # the usual Debian names are declared instead.
 find_program(TARNWELL_DPKG_SHLIBDEPS dpkg-shlibdeps)
@@ -26,7 +26,7 @@ if(TARNWELL_DPKG_SHLIBDEPS AND TARNWELL_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   message(STATUS "dpkg-shlibdeps or file missing: the package declares its dependencies by name")
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libncursesw6, libtinfo6")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libgcc-s1, libstdc++6, libncursesw6, libtinfo6, libcups2")
 endif()
 
 include(CPack)

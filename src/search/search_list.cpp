@@ -96,8 +96,9 @@ class ScanOutput : public ScanListener {
     console_.PrintLine(text);
     if (printer_) {
       // The output file comes first: a failure to write it must end the
-      // search before the line reaches the paper.
-      if (output_) output_->Flush();
+      // search before the line reaches the paper. The spooler's paper gets
+      // the lines only when the search is over, after the files are closed.
+      if (output_ && printer_->printsAtOnce()) output_->Flush();
       printer_->PrintLine(text);
     }
   }

@@ -13,6 +13,7 @@ class DevicePrinter final : public Printer {
   explicit DevicePrinter(std::string path) : device_(std::move(path)) {}
   void PrintLine(std::string_view text) override { device_.PrintLine(text); }
   void Finish() override { device_.Close(); }
+  void Pause() override {}
   bool printsAtOnce() const override { return true; }
 
  private:
@@ -25,6 +26,7 @@ class SpooledPrinter final : public Printer {
       : spool_(std::move(destination), std::move(title)) {}
   void PrintLine(std::string_view text) override { spool_.PrintLine(text); }
   void Finish() override { spool_.Send(); }
+  void Pause() override { spool_.Pause(); }
   bool printsAtOnce() const override { return false; }
 
  private:

@@ -23,6 +23,8 @@ class Printer {
   // The search is over: what was printed goes to the paper now (a device has
   // it already). Without Finish a spooler job is never sent.
   virtual void Finish() = 0;
+  // The search waits for the user for as long as the user likes.
+  virtual void Pause() = 0;
   // Whether each line reaches the paper as it is printed (a device), rather
   // than when the search is over (the spooler).
   virtual bool printsAtOnce() const = 0;

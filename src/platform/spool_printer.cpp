@@ -132,13 +132,116 @@ int OpenUnlinkedFile() {
   return fd;
 }
 
+// One job on its way to the spooler: created with one document that takes
+// every byte written to it. A job that is dropped before Finish is cancelled,
+// so that no half-made job stays behind.
+class JobUpload {
+ public:
+  explicit JobUpload(cups_dest_t* dest) : dest_(dest) {}
+  JobUpload(const JobUpload&) = delete;
+  JobUpload& operator=(const JobUpload&) = delete;
+  ~JobUpload() {
+    if (jobId_ <= 0 || finished_) return;
+    // The upload's own connection is mid-request; the cancel goes through a
+    // fresh one.
+    connection_.http.reset();
+    if (Http http{cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0, nullptr,
+                                  nullptr)}) {
+      cupsCancelDestJob(http.get(), dest_, jobId_);
+    }
+  }
+
+  // Creates the job and starts its document; throws RunError.
+  static std::unique_ptr<JobUpload> Start(cups_dest_t* dest, const std::string& title) {
+    auto job = std::make_unique<JobUpload>(dest);
+    job->connection_ = Connect(dest);
+    http_t* http = job->connection_.http.get();
+    job->info_.reset(cupsCopyDestInfo(http, dest));
+    if (!job->info_) RaiseLastError();
+    int jobId = 0;
+    if (ErrorNumberFromIppStatus(cupsCreateDestJob(http, dest, job->info_.get(), &jobId, title.c_str(), 0,
+                                                   nullptr)) != 0) {
+      RaiseLastError();
+    }
+    job->jobId_ = jobId;
+    if (cupsStartDestDocument(http, dest, job->info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr,
+                              1) != HTTP_STATUS_CONTINUE) {
+      RaiseLastError();
+    }
+    return job;
+  }
+
+  void Write(const char* bytes, std::size_t size) {
+    if (size > 0 && cupsWriteRequestData(connection_.http.get(), bytes, size) != HTTP_STATUS_CONTINUE) {
+      RaiseLastError();
+    }
+  }
+
+  // Ends the document; the job then prints. Throws RunError.
+  void Finish() {
+    if (ErrorNumberFromIppStatus(cupsFinishDestDocument(connection_.http.get(), dest_, info_.get())) != 0) {
+      RaiseLastError();
+    }
+    finished_ = true;
+  }
+
+ private:
+  cups_dest_t* dest_;
+  Connection connection_;
+  DestInfo info_;
+  int jobId_ = 0;
+  bool finished_ = false;
+};
+
+// Held lines go to the file, and on to the spooler, in pieces of this size.
+constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
+
 }  // namespace
 
+// The printed lines of one search. Each piece of them goes to the unlinked
+// file, which keeps every line until the job is known to be sent, and is
+// also streamed into a job at once, so that a long search is mostly sent by
+// the time it ends. Streaming is only a head start: once it has failed, or
+// the search has paused (a job left open and silent is cut by the
+// scheduler's timeout), the held file alone is sent at the end.
 struct SpoolPrinter::HeldLines {
-  explicit HeldLines(Dest d) : dest(std::move(d)), fd(OpenUnlinkedFile()) {}
+  HeldLines(Dest d, const std::string& title) : dest(std::move(d)), jobTitle(title), fd(OpenUnlinkedFile()) {
+    pending.reserve(kPieceBytes + 4096);
+  }
   HeldLines(const HeldLines&) = delete;
   HeldLines& operator=(const HeldLines&) = delete;
-  ~HeldLines() { ::close(fd); }
+  ~HeldLines() {
+    upload.reset();  // cancels a job not finished
+    ::close(fd);
+  }
+
+  void Hold(std::string_view text) {
+    pending += text;
+    pending += "\r\n";
+    if (pending.size() >= kPieceBytes) HandOnPending();
+  }
+
+  // The pending piece to the file (a failure there is the printer's), then
+  // to the streamed job.
+  void HandOnPending() {
+    writer.WriteLines(pending);
+    if (!streamGivenUp) {
+      try {
+        if (!upload) upload = JobUpload::Start(dest.get(), jobTitle);
+        upload->Write(pending.data(), pending.size());
+      } catch (const RunError&) {
+        // Not reported here: the end of the search sends the held file and
+        // reports a failure of that.
+        GiveUpStream();
+      }
+    }
+    pending.clear();
+  }
+
+  void GiveUpStream() {
+    upload.reset();
+    streamGivenUp = true;
+  }
 
   // Every held byte, read back from the start of the file.
   template <typename Sink>
@@ -155,9 +258,31 @@ struct SpoolPrinter::HeldLines {
     }
   }
 
+  // Sends every held line as one job: the streamed job finished, or else a
+  // fresh job of the held file. Throws RunError.
+  void SendAll() {
+    HandOnPending();
+    writer.Flush();
+    if (upload) {
+      try {
+        upload->Finish();
+        return;
+      } catch (const RunError&) {
+        GiveUpStream();  // cancelled; the held file goes instead
+      }
+    }
+    const std::unique_ptr<JobUpload> job = JobUpload::Start(dest.get(), jobTitle);
+    ReadBack([&](const char* bytes, std::size_t size) { job->Write(bytes, size); });
+    job->Finish();
+  }
+
   Dest dest;
+  std::string jobTitle;
   int fd;
   LineWriter writer = LineWriter::Wrap(fd, "the held printer lines");
+  std::string pending;
+  std::unique_ptr<JobUpload> upload;
+  bool streamGivenUp = false;
 };
 
 SpoolPrinter::SpoolPrinter(std::string destination, std::string jobTitle)
@@ -171,14 +296,14 @@ void SpoolPrinter::CheckReady() {
   if (const int number = ErrorNumberFromPrinterCondition(ReadCondition(dest.get())); number != 0) {
     Raise(number);
   }
-  held_ = std::make_unique<HeldLines>(std::move(dest));
+  held_ = std::make_unique<HeldLines>(std::move(dest), jobTitle_);
 }
 
 void SpoolPrinter::PrintLine(std::string_view text) {
   if (failed_) return;
   try {
     if (!held_) CheckReady();
-    held_->writer.WriteLine(text);
+    held_->Hold(text);
   } catch (...) {
     failed_ = true;
     held_.reset();
@@ -186,41 +311,17 @@ void SpoolPrinter::PrintLine(std::string_view text) {
   }
 }
 
+void SpoolPrinter::Pause() {
+  if (held_) held_->GiveUpStream();
+}
+
 void SpoolPrinter::Send() {
   if (failed_ || !held_) return;
-  std::unique_ptr<HeldLines> held = std::move(held_);
-  cups_dest_t* dest = held->dest.get();
-  int jobId = 0;
+  const std::unique_ptr<HeldLines> held = std::move(held_);
   try {
-    held->writer.Flush();
-    Connection c = Connect(dest);
-    const DestInfo info(cupsCopyDestInfo(c.http.get(), dest));
-    if (!info) RaiseLastError();
-    if (ErrorNumberFromIppStatus(cupsCreateDestJob(c.http.get(), dest, info.get(), &jobId, jobTitle_.c_str(),
-                                                   0, nullptr)) != 0) {
-      jobId = 0;
-      RaiseLastError();
-    }
-    if (cupsStartDestDocument(c.http.get(), dest, info.get(), jobId, jobTitle_.c_str(), CUPS_FORMAT_TEXT, 0,
-                              nullptr, 1) != HTTP_STATUS_CONTINUE) {
-      RaiseLastError();
-    }
-    held->ReadBack([&](const char* bytes, std::size_t size) {
-      if (cupsWriteRequestData(c.http.get(), bytes, size) != HTTP_STATUS_CONTINUE) RaiseLastError();
-    });
-    if (ErrorNumberFromIppStatus(cupsFinishDestDocument(c.http.get(), dest, info.get())) != 0) {
-      RaiseLastError();
-    }
+    held->SendAll();
   } catch (...) {
     failed_ = true;
-    // No half-made job stays behind; the connection that failed may be
-    // unusable, so the cancel goes through a fresh one.
-    if (jobId > 0) {
-      if (Http http{cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0,
-                                    nullptr, nullptr)}) {
-        cupsCancelDestJob(http.get(), dest, jobId);
-      }
-    }
     throw;
   }
 }

@@ -10,8 +10,10 @@ namespace tarnwell {
 // the destination up and reads its live state; a printer that is not ready
 // fails there with the number that fits (see printer_state.h) before anything
 // is sent. The lines are held in an unlinked temporary file, so memory stays
-// flat and a paused search holds no job open for the spooler to time out;
-// Send() makes them one job. A printer that was never given a line sends
+// flat, and Send() makes them one job. A long search streams its lines into
+// that job as they come, so that little is left to send at the end; a pause
+// stops the streaming (the spooler cuts a job kept open and silent), and the
+// end then sends the held file instead. A printer that was never given a line sends
 // nothing. Every failure throws RunError with the detail "printer"; after a
 // failure of its own the printer sends nothing, and a job it had begun is
 // cancelled.
@@ -29,6 +31,8 @@ class SpoolPrinter {
 
   // Holds `text` as one line ended by CR LF.
   void PrintLine(std::string_view text);
+  // The search waits for the user: no job may stay open meanwhile.
+  void Pause();
   // Sends the held lines as one job and forgets them. Does nothing when no
   // line was printed or this printer has failed.
   void Send();

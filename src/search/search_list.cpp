@@ -120,6 +120,7 @@ class ScanOutput : public ScanListener {
   // waiting after the resume pauses it again at once.
   bool ContinueAfterLine() override {
     while (!console_.PollKey().empty()) {
+      if (printer_) printer_->Pause();
       console_.CenterLine(kPauseQuestion, 25);
       if (console_.ReadAnswer() == 'Q') return false;
       ShowSearching(" Hit <Space> to stop");

@@ -95,26 +95,37 @@ class PausedPrintTest : public PrintTest {
   PausedPrintTest() : PrintTest({.timeout = kTimeout}) {}
 };
 
+// The output file is a pipe the test reads, so the scan is surely under way,
+// with results already streamed to the spooler, when the key pauses it.
 TEST_F(PausedPrintTest, APauseLongerThanTheSchedulerTimeoutStillPrintsEveryResult) {
-  const LongList list(4000);
+  const LongList list(40000);
   Write("long.txt", list.text);
+  HeldFile output(Path("out.txt"));
   auto term = StartClient();
-  ToMenuWithPrinterOn(*term, "long.txt", "");
+  ToMenuWithPrinterOn(*term, "long.txt", "out.txt");
+  output.Open();
   PickKind(*term, "s");
   TypeKey(*term, "ZZ");
   term->Type(keys::kEnter);
-  term->Type(" ");  // typed ahead: the scan pauses at its first check, after a printed result
-  ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kPauseQuestion); })) << term->Dump();
+  ASSERT_TRUE(WaitTaking(*term, output, [&] { return output.bytes().size() >= (std::size_t{1} << 20); }))
+      << term->Dump();
+  term->Type(" ");
+  ASSERT_TRUE(WaitTaking(*term, output, [&] { return term->Row(25) == CentredRow(kPauseQuestion); }))
+      << term->Dump();
   std::this_thread::sleep_for(kTimeout + 2s);
   term->Type(keys::kEnter);
-  AwaitAnotherQuestion(*term, 20s);
+  ASSERT_TRUE(WaitTaking(*term, output, [&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 20s))
+      << term->Dump();
   term->Type("q");
-  ASSERT_TRUE(EndedNormally(*term));
+  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, output), *term));
 
   std::string results;
   for (const std::string& line : list.Results()) results += line + std::string(kCrLf);
-  EXPECT_EQ(scheduler_.JobCount(), 1u);
-  EXPECT_EQ(scheduler_.Captured(), results);
+  ASSERT_TRUE(output.bytes() == results) << "the scan did not go through to the end";
+  EXPECT_EQ(scheduler_.PrintedJobs(), 1u);
+  EXPECT_EQ(scheduler_.UnfinishedJobs(), 0u);
+  const std::string captured = scheduler_.Captured();
+  EXPECT_TRUE(captured == results) << captured.size() << " bytes printed of " << results.size();
 }
 
 // A printer that is not ready ends the search at the first result, with its

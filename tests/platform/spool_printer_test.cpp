@@ -68,16 +68,72 @@ TEST_F(SpoolPrinterTest, NothingPrintedOrNotSentMakesNoJob) {
   EXPECT_EQ(scheduler_->JobCount(), 0u);
 }
 
-TEST_F(SpoolPrinterTest, ManyLinesArriveWhole) {
-  std::string expected;
-  SpoolPrinter printer("cap", "many");
-  for (int i = 0; i < 20000; ++i) {
-    const std::string line = "QX" + std::to_string(100000 + i) + "  .#RGN.ZZ.CTRY.CONT { LONGTOWN ZZ 99501 }";
-    printer.PrintLine(line);
-    expected += line + "\r\n";
+// More lines than one piece: they are streamed into the job as they come.
+class StreamedLines {
+ public:
+  explicit StreamedLines(int count) : count_(count) {}
+  // Prints `count` more lines; they are remembered as expected on paper.
+  void PrintMore(SpoolPrinter& printer) {
+    for (int i = 0; i < count_; ++i, ++next_) {
+      const std::string line = "QX" + std::to_string(100000 + next_) + "  .#RGN.ZZ.CTRY.CONT { LONGTOWN ZZ 99501 }";
+      printer.PrintLine(line);
+      expected_ += line + "\r\n";
+    }
   }
+  const std::string& expected() const { return expected_; }
+
+ private:
+  int count_;
+  int next_ = 0;
+  std::string expected_;
+};
+
+constexpr int kSomePieces = 20000;  // some 1.2 MB, several pieces
+
+TEST_F(SpoolPrinterTest, ManyLinesArriveWholeInOneJob) {
+  StreamedLines lines(kSomePieces);
+  SpoolPrinter printer("cap", "many");
+  lines.PrintMore(printer);
   printer.Send();
-  EXPECT_EQ(scheduler_->Captured(), expected);
+  EXPECT_EQ(scheduler_->JobCount(), 1u);
+  EXPECT_EQ(scheduler_->PrintedJobs(), 1u);
+  EXPECT_TRUE(scheduler_->Captured() == lines.expected()) << scheduler_->Captured().size() << " bytes";
+}
+
+// A pause leaves no job open: the streamed one is cancelled, and the end
+// sends every line in a fresh one.
+TEST_F(SpoolPrinterTest, APauseAfterStreamingBeganStillPrintsEveryLineOnce) {
+  StreamedLines lines(kSomePieces / 2);
+  SpoolPrinter printer("cap", "paused");
+  lines.PrintMore(printer);
+  printer.Pause();
+  lines.PrintMore(printer);
+  printer.Send();
+  EXPECT_EQ(scheduler_->PrintedJobs(), 1u);
+  EXPECT_EQ(scheduler_->UnfinishedJobs(), 0u);
+  EXPECT_TRUE(scheduler_->Captured() == lines.expected()) << scheduler_->Captured().size() << " bytes";
+}
+
+TEST_F(SpoolPrinterTest, AStreamedJobNotSentIsCancelled) {
+  {
+    StreamedLines lines(kSomePieces);
+    SpoolPrinter printer("cap", "dropped");
+    lines.PrintMore(printer);
+  }
+  EXPECT_EQ(scheduler_->JobCount(), 1u);
+  EXPECT_EQ(scheduler_->PrintedJobs(), 0u);
+  EXPECT_EQ(scheduler_->UnfinishedJobs(), 0u);
+}
+
+// The scheduler goes while lines are streamed: the program is not killed by
+// the broken connection, and the end reports the printer unavailable.
+TEST_F(SpoolPrinterTest, ASchedulerGoneWhileStreamingFailsTheSend) {
+  StreamedLines lines(kSomePieces / 2);
+  SpoolPrinter printer("cap", "gone");
+  lines.PrintMore(printer);
+  scheduler_->Stop();
+  lines.PrintMore(printer);
+  EXPECT_EQ(RaisedBy([&] { printer.Send(); }), 68);
 }
 
 // A printer that is not ready fails at the first line, before any job; then

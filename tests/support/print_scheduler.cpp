@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,13 +32,14 @@ using namespace std::chrono_literals;
 constexpr const char* kPath = "/usr/sbin:/usr/bin:/sbin:/bin";
 
 // Prints its device line when asked; otherwise appends the job to the file
-// after "capture:" and its title beside it. FILE.ctl, when present, is run
+// after "capture:", its title beside it and its id to a list of jobs printed. FILE.ctl, when present, is run
 // first, so that a test can make the "printer" report a state.
 constexpr std::string_view kCaptureBackend = R"(#!/bin/sh
 if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture to file"'; exit 0; fi
 f=${DEVICE_URI#capture:}
 [ -f "$f.ctl" ] && . "$f.ctl"
 printf '%s' "$3" > "$f.title"
+echo "$1" >> "$f.jobs"
 if [ -n "$6" ]; then cat "$6" >> "$f"; else cat >> "$f"; fi
 )";
 
@@ -290,6 +292,7 @@ void PrintScheduler::ReportReason(std::string_view reason) {
   fs::remove(control);
   WriteFile(capture_, "");
   jobsBefore_ = AllJobs();
+  printedBefore_ += PrintedJobs();
 }
 
 std::size_t PrintScheduler::JobCount() const { return AllJobs() - jobsBefore_; }
@@ -297,6 +300,20 @@ std::size_t PrintScheduler::JobCount() const { return AllJobs() - jobsBefore_; }
 std::size_t PrintScheduler::AllJobs() const {
   WaitIdle();
   std::istringstream lines(Query({"lpstat", "-W", "all", "-o"}));
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+  return count;
+}
+
+std::size_t PrintScheduler::PrintedJobs() const {
+  WaitIdle();
+  const std::string jobs = ReadFile(capture_.string() + ".jobs");
+  return static_cast<std::size_t>(std::count(jobs.begin(), jobs.end(), '\n')) - printedBefore_;
+}
+
+std::size_t PrintScheduler::UnfinishedJobs() const {
+  WaitIdle();
+  std::istringstream lines(Query({"lpstat", "-W", "not-completed", "-o"}));
   std::size_t count = 0;
   for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
   return count;

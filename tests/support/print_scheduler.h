@@ -57,6 +57,10 @@ class PrintScheduler {
   // Waits until every job has been processed; then the number of jobs the
   // test made (cancelled ones included) and the bytes captured.
   std::size_t JobCount() const;
+  // Of those, the jobs that reached the printer, and the jobs neither printed
+  // nor cancelled (a job left half-made).
+  std::size_t PrintedJobs() const;
+  std::size_t UnfinishedJobs() const;
   std::string Captured() const;
   // The title of the last job the backend printed.
   std::string LastTitle() const;
@@ -73,6 +77,7 @@ class PrintScheduler {
   int port_ = 0;
   pid_t pid_ = -1;
   std::size_t jobsBefore_ = 0;
+  std::size_t printedBefore_ = 0;
 };
 
 }  // namespace tarnwell::testing

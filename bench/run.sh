@@ -117,6 +117,13 @@ if [[ -x $terminal_tests ]] && [[ ${BENCH_PTY:-1} != 0 ]]; then
   TARNWELL_PTY_BENCH=1 "$terminal_tests" --gtest_filter='ResultsTiming*' 2>&1 | grep -E '^(program|cat|ratio)' || true
 fi
 
+# --- printing (bench/print.sh): 100,000 results with the printer off beside on ---
+if [[ ${BENCH_PRINT:-1} != 0 ]] && [[ -x $build/tests/terminal_tests ]]; then
+  echo
+  BUILD=$build "$here/print.sh"
+fi
+# --- end of printing ---
+
 if [[ ${BENCH_RSS:-1} != 0 ]]; then
   echo
   small=$data/list-1mb-$seed.txt

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,7 @@ class PrintTimingTest : public ProgramTest {
       if (i % 10 == 0) list_ += "QY" + number + "  .#RGN.YY.CTRY.CONT { BENCHTOWN YY 99501 }\r\n";
     }
     Write("list.txt", list_);
+    scheduler_.emplace();
   }
 
   // From the Enter on the key to "<A>nother <Q>uit": the scan, the screen,
@@ -51,7 +53,7 @@ class PrintTimingTest : public ProgramTest {
     PtyScreen::Options options;
     options.binary = TARNWELL_BINARY;
     options.workDir = tree_.root();
-    options.env = scheduler_.ClientEnvironment();
+    options.env = scheduler_->ClientEnvironment();
     PtyScreen term(std::move(options));
     const std::string output = (printerOn ? "on" : "off") + std::to_string(++runs_) + ".txt";
     ChooseFiles(term, "list.txt", output, "");
@@ -78,7 +80,7 @@ class PrintTimingTest : public ProgramTest {
                                         Path(print ? "find-on.txt" : "find-off.txt").string()};
     if (print) command.push_back("--print");
     const auto start = PtyScreen::Clock::now();
-    const auto run = scheduler_.RunClient(command);
+    const auto run = scheduler_->RunClient(command);
     const auto elapsed = PtyScreen::Clock::now() - start;
     EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.output;
     return elapsed;
@@ -92,12 +94,12 @@ class PrintTimingTest : public ProgramTest {
   int runs_ = 0;
   std::string list_;
   std::string results_;
-  PrintScheduler scheduler_;
+  std::optional<PrintScheduler> scheduler_;  // started only to measure
 };
 
 TEST_F(PrintTimingTest, PrinterOffBesideOn) {
   // Best of three each, alternating, so that neither side gets a warmer cache.
-  constexpr int kRuns = 3;
+  constexpr int kRuns = 5;
   PtyScreen::Clock::duration off = PtyScreen::Clock::duration::max();
   PtyScreen::Clock::duration on = off;
   PtyScreen::Clock::duration findOff = off;
@@ -108,9 +110,9 @@ TEST_F(PrintTimingTest, PrinterOffBesideOn) {
     findOff = std::min(findOff, TimeFind(false));
     findOn = std::min(findOn, TimeFind(true));
   }
-  EXPECT_EQ(scheduler_.JobCount(), 2u * kRuns);
+  EXPECT_EQ(scheduler_->JobCount(), 2u * kRuns);
   // The last job is the last find run's; every job holds every result.
-  const std::string captured = scheduler_.Captured();
+  const std::string captured = scheduler_->Captured();
   EXPECT_EQ(captured.size(), 2u * kRuns * results_.size());
   EXPECT_TRUE(captured.ends_with(results_));
 

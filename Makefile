@@ -10,8 +10,12 @@ all: build
 deps:
 	@scripts/install-deps.sh
 
-configure: deps
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The packages are checked when the build tree is first made, not on every make.
+configure: $(BUILD)/CMakeCache.txt
+
+$(BUILD)/CMakeCache.txt:
+	@scripts/install-deps.sh
+	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,10 +29,13 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: deps
-	@test -f build-sanitize/CMakeCache.txt || cmake -S . -B build-sanitize $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON
+sanitize: build-sanitize/CMakeCache.txt
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+
+build-sanitize/CMakeCache.txt:
+	@scripts/install-deps.sh
+	cmake -S . -B build-sanitize $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON
 
 bench:
 	@scripts/install-deps.sh --bench

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "search/prepare_search_key.h"

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t expectedCount = 0;
   fuzz::SplitPlain(bytes, &expected, &expectedCount);
 
-  LineReader reader(fuzz::MemoryFile(bytes), "fuzz", blockSize);
+  LineReader reader(UniqueFd(fuzz::MemoryFile(bytes)), "fuzz", blockSize);
   std::string got;
   std::size_t count = 0;
   for (unsigned turn = 0;; ++turn) {

@@ -51,7 +51,7 @@ class StopAt : public ScanListener {
 
 void CheckScan(SearchKind kind, std::string_view key, std::string_view list, unsigned stopAt, std::size_t pollBytes,
                std::size_t blockSize) {
-  LineReader reader(fuzz::MemoryFile(list), "list", blockSize);
+  LineReader reader(UniqueFd(fuzz::MemoryFile(list)), "list", blockSize);
   const int outFd = fuzz::MemoryFile("");
   const int restFd = fuzz::MemoryFile("");
   StopAt listener(stopAt);
@@ -69,7 +69,7 @@ void CheckScan(SearchKind kind, std::string_view key, std::string_view list, uns
   ::close(restFd);
 
   // The same, line by line, stopping after the line the scan stopped after.
-  LineReader again(fuzz::MemoryFile(list), "list");
+  LineReader again(UniqueFd(fuzz::MemoryFile(list)), "list");
   std::string results, remaining, events;
   std::uint64_t lines = 0;
   std::string_view line;

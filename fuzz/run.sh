@@ -14,7 +14,7 @@ source_dir=$(cd "$here/.." && pwd)
 build=${FUZZ_BUILD:-$source_dir/build-fuzz}
 clang=$(command -v clang++ || command -v clang++-14)
 
-cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" -DTARNWELL_TESTS=OFF \
+cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$clang" -DTARNWELL_TESTS=OFF -DTARNWELL_FUZZ=ON \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target fuzz_match fuzz_line_reader
 

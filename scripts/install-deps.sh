@@ -10,12 +10,15 @@ packages=(g++ cmake ninja-build pkg-config libncurses-dev libcups2-dev libvterm-
 case "${1:-}" in
   --bench) packages+=(ripgrep) ;;
   --fuzz) packages+=(clang libclang-rt-dev) ;;
-  --package) packages+=(dpkg-dev file) ;;
+  --package) packages+=(dpkg-dev file lintian) ;;
 esac
 
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  # Read the status whole: `grep -q` on a pipe ends early, and under pipefail
+  # the writer's SIGPIPE would count an installed package as missing.
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ $status == *"ok installed"* ]] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

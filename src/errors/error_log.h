@@ -1,6 +1,9 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/file_identity.h"
 
 namespace tarnwell {
 
@@ -10,7 +13,10 @@ std::string ErrorLogEntry(int number, std::string_view lastFileOpened);
 
 // Adds the entry for `number` at the end of the log file `path`, creating the
 // file when it is missing; earlier entries are never touched. Throws RunError
-// when the file cannot be opened, written or closed.
-void AppendErrorLogEntry(const std::string& path, int number, std::string_view lastFileOpened);
+// when the file cannot be opened, written or closed, and when the file opened
+// is one of `userFiles` (whatever name or link led there): the log never
+// writes into the files of the search (70, as a sharing conflict).
+void AppendErrorLogEntry(const std::string& path, int number, std::string_view lastFileOpened,
+                         std::span<const FileIdentity> userFiles = {});
 
 }  // namespace tarnwell

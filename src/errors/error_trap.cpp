@@ -2,45 +2,61 @@
 
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "errors/error_log.h"
 #include "errors/error_messages.h"
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "platform/file_identity.h"
 #include "platform/path_resolution.h"
 
 namespace tarnwell {
 namespace {
 
 constexpr std::string_view kErrorLogName = "ERROR.LOG";
-constexpr int kOutOfMemory = 7;
+
+constexpr int kFailureRow = 12;
+constexpr int kFailureColumn = 12;
 
 // The failure line on the cleared screen, row 12 from column 12.
 // It is put on the terminal at once: no key is awaited before the end, so
-// nothing else would show it while the log is written.
-void ShowFailure(Console& console, int number) {
+// nothing else would show it while the log is written. The exit screen keeps
+// it, so that the end does not look like a normal one.
+void ShowFailure(Program& program, int number) {
   std::string line = "Execution Error # ";
   line += std::to_string(number);
   line += "  ";
   line += ErrorMessageText(number);
+  Console& console = program.console;
   console.ClearScreen();
-  console.MoveCursor(12, 12);
+  console.MoveCursor(kFailureRow, kFailureColumn);
   console.PrintLine(line);
   console.Show();
+  program.keptOnExit = KeptLine{kFailureRow, kFailureColumn, std::move(line)};
 }
 
 // Adds the entry for `number` to the log in the current directory. The files
 // of the search are already closed: the failure unwound through their owners.
 void AppendErrorLog(Program& program, int number) {
   program.console.Beep();
+  // The log must not land in the list, output or remaining-records file, by
+  // whatever name or link: those are the user's data.
+  std::vector<FileIdentity> userFiles;
+  for (const std::string* name :
+       {&program.state.inputFileName, &program.state.outputFileName, &program.state.remainingFileName}) {
+    if (name->empty()) continue;
+    if (const auto identity = IdentityOf(*name)) userFiles.push_back(*identity);
+  }
   // An existing log is found whatever the case of its name; a new one is
   // created as ERROR.LOG.
-  AppendErrorLogEntry(ResolveForCreate(kErrorLogName), number, program.state.lastFileOpened);
+  AppendErrorLogEntry(ResolveForCreate(kErrorLogName), number, program.state.lastFileOpened, userFiles);
 }
 
 }  // namespace
 
 bool ErrorTrap(Program& program, int number) {
-  ShowFailure(program.console, number);
+  ShowFailure(program, number);
   // A failure of the log itself is shown in the same place and ends the
   // program there: writing the log again could only fail again.
   int logFailure = 0;
@@ -52,7 +68,7 @@ bool ErrorTrap(Program& program, int number) {
   } catch (const std::bad_alloc&) {
     logFailure = kOutOfMemory;
   }
-  ShowFailure(program.console, logFailure);
+  ShowFailure(program, logFailure);
   return false;
 }
 

@@ -58,7 +58,8 @@ Step EnterRemainingName(Program& program) {
   try {
     const std::string found = SearchDirectory(state.remainingFileName);
     if (ClashesWith(state.remainingFileName, found, state.inputFileName) ||
-        ClashesWith(state.remainingFileName, found, state.outputFileName)) {
+        ClashesWith(state.remainingFileName, found, state.outputFileName) ||
+        NamesTerminal(state.remainingFileName)) {
       console.Beep();
       return Step::EnterRemainingName;
     }

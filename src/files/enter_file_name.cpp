@@ -1,9 +1,11 @@
 #include "files/enter_file_name.h"
 
+#include "base/ascii_fold.h"
 #include "files/file_name_pieces.h"
 #include "platform/directory_search.h"
 #include "platform/file_identity.h"
 #include "platform/path_resolution.h"
+#include "platform/terminal_file.h"
 
 namespace tarnwell {
 
@@ -36,6 +38,8 @@ bool ClashesWith(std::string_view name, const std::string& found, std::string_vi
   if (!found.empty() && found == SearchDirectory(other)) return true;
   return SameFile(name, other);
 }
+
+bool NamesTerminal(std::string_view name) { return IsTerminalDevice(ResolveForCreate(name)); }
 
 bool NamesExistingFile(std::string_view name) {
   return NameExists(name) || ResolveExisting(name).has_value();

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/history_list.h"
+#include "files/preset_lists.h"
 #include "frame/console.h"
 
 namespace tarnwell {
@@ -24,6 +24,10 @@ bool InvalidNameNoticeSaysQuit(Console& console, std::string_view name);
 // name as `other` does, in whatever directory, or it reaches that very file
 // through a link or another spelling. Throws MalformedName from the search.
 bool ClashesWith(std::string_view name, const std::string& found, std::string_view other);
+
+// Whether `name` leads to a terminal device (/dev/tty, a pseudo-terminal):
+// the list's bytes must never go to a terminal raw, so such a name is refused.
+bool NamesTerminal(std::string_view name);
 
 // Whether writing to `name` would replace a file that is already there: the
 // directory search finds it under its own bare name, or the name leads to an

@@ -1,7 +1,7 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
 #include "files/file_name_pieces.h"
-#include "frame/frame_steps.h"
+#include "frame/title_screen.h"
 #include "platform/directory_search.h"
 
 namespace tarnwell {

@@ -52,7 +52,7 @@ Step EnterOutputName(Program& program) {
   bool exists = false;
   try {
     const std::string found = SearchDirectory(state.outputFileName);
-    if (ClashesWith(state.outputFileName, found, state.inputFileName)) {
+    if (ClashesWith(state.outputFileName, found, state.inputFileName) || NamesTerminal(state.outputFileName)) {
       console.Beep();
       return Step::EnterOutputName;
     }

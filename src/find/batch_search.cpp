@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/shell_quote.h"
 #include "build_settings.h"
-#include "find/terminal_glyphs.h"
-#include "find/write_target.h"
+#include "platform/write_target.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "platform/printer.h"
+#include "platform/signal_watch.h"
 #include "search/prepare_search_key.h"
 #include "search/print_job_title.h"
 #include "search/scan_engine.h"
@@ -31,7 +32,8 @@ struct Stream {
 };
 
 Stream FileStream(std::string_view role, const std::string& path) {
-  return Stream{std::string(role) + " " + path, path, WriteTargetOf(path)};
+  const std::string shown = ShellQuoted(path);
+  return Stream{std::string(role) + " " + shown, shown, WriteTargetOf(path)};
 }
 
 Stream DescriptorStream(std::string_view name, int fd) {
@@ -44,16 +46,11 @@ void RefuseClash(const Stream& written, const Stream& other) {
   }
 }
 
-// Results are written to a terminal as glyphs, one converted line at a time;
-// everywhere else the scan writes them itself, byte for byte.
-class TerminalResults : public ScanListener {
+// A termination signal ends the scan between two lines; the files are then
+// closed with whole lines and the signal ends the program.
+class EndOnTermination : public ScanListener {
  public:
-  explicit TerminalResults(LineWriter& out) : out_(out) {}
-  void Listed(std::string_view text) override { out_.WriteLine(TerminalGlyphs(text)); }
-  void RouteFound(std::string_view text, LineWriter*) override { out_.WriteLine(TerminalGlyphs(text)); }
-
- private:
-  LineWriter& out_;
+  bool ContinueAfterLine() override { return PendingTermination() == 0; }
 };
 
 // Every result also goes to the printer, after the listener that writes it.
@@ -92,7 +89,7 @@ int RunBatchSearch(const BatchRequest& request) {
 
   // The list first: when it cannot be read, no file has been touched.
   LineReader list = request.listPath ? LineReader::Open(*request.listPath)
-                                     : LineReader(STDIN_FILENO, std::string(kStandardInput));
+                                     : LineReader(UniqueFd(STDIN_FILENO), std::string(kStandardInput));
   const Stream listStream = request.listPath ? FileStream("the list file", *request.listPath)
                                              : DescriptorStream(kStandardInput, STDIN_FILENO);
 
@@ -105,7 +102,8 @@ int RunBatchSearch(const BatchRequest& request) {
     RefuseClash(remaining, results);
   }
 
-  const bool toTerminal = !request.outputPath && ::isatty(STDOUT_FILENO) == 1;
+  // A terminal gets the bytes as glyphs, whichever name reaches it: the
+  // writers see to that.
   LineWriter out = request.outputPath
                        ? LineWriter::Open(*request.outputPath,
                                           request.append ? LineWriter::Mode::Append : LineWriter::Mode::Replace)
@@ -113,19 +111,18 @@ int RunBatchSearch(const BatchRequest& request) {
                                           request.crlfOnStandardOutput ? LineWriter::LineEnd::CrLf
                                                                        : LineWriter::LineEnd::Lf);
   std::optional<LineWriter> remaining;
-  if (request.remainingPath) remaining = LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace);
+  if (request.remainingPath) remaining.emplace(LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace));
 
-  ScanListener plain;
-  TerminalResults glyphs(out);
-  ScanListener& written = toTerminal ? glyphs : plain;
+  EndOnTermination written;
   const std::unique_ptr<Printer> printer = OpenRequestedPrinter(request, *search);
   std::optional<PrintedResults> printed;
   if (printer) printed.emplace(written, *printer);
   ScanListener& listener = printed ? static_cast<ScanListener&>(*printed) : written;
-  const ScanSummary summary = RunScan(list, search->kind, search->key, toTerminal ? nullptr : &out,
-                                      remaining ? &*remaining : nullptr, listener);
+  const ScanSummary summary =
+      RunScan(list, search->kind, search->key, &out, remaining ? &*remaining : nullptr, listener);
   out.Close();
   if (remaining) remaining->Close();
+  if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
   // Only a search that went through to its end is printed.
   if (printer) printer->Finish();
   return summary.results > 0 ? 0 : 1;

@@ -1,7 +1,7 @@
 #pragma once
 #include <stdexcept>
 
-#include "search/batch_options.h"
+#include "find/batch_options.h"
 
 namespace tarnwell {
 
@@ -15,7 +15,10 @@ class Refusal : public std::runtime_error {
 // Runs one search: results to the output file or standard output, the other
 // lines to the remaining-records file. Gives the exit status, 0 when at least
 // one result was found and 1 when none; failures throw RunError (or
-// std::bad_alloc), a refused file choice throws Refusal.
+// std::bad_alloc), a refused file choice throws Refusal. A termination
+// signal (SignalWatch) ends the scan between two lines, or ends a wait for
+// the list or a reader; the files are closed with whole lines and
+// TerminationRequest is thrown.
 int RunBatchSearch(const BatchRequest& request);
 
 }  // namespace tarnwell

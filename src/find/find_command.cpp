@@ -6,15 +6,14 @@
 
 #include "build_settings.h"
 #include "errors/error_messages.h"
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "find/batch_search.h"
-#include "search/batch_options.h"
+#include "find/batch_options.h"
 
 namespace tarnwell {
 namespace {
 
 constexpr int kTrouble = 2;
-constexpr int kOutOfMemory = 7;
 
 constexpr const char* kHelp =
     "Searches a list of packet-radio BBSs, one per line, and writes the lines that\n"

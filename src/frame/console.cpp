@@ -2,45 +2,51 @@
 
 #include <csignal>
 
+#include "base/ascii_fold.h"
 #include "frame/line_editor.h"
 
 namespace tarnwell {
 
-void Console::ringPendingBells() {
+void Console::RingPendingBells() {
   for (int n = screen_.TakeBells(); n > 0; --n) device_.Bell();
 }
 
 void Console::PrintText(std::string_view text) {
   screen_.PrintText(text);
-  ringPendingBells();
+  RingPendingBells();
 }
 
 void Console::PrintLine(std::string_view text) {
   screen_.PrintLine(text);
-  ringPendingBells();
+  RingPendingBells();
 }
 
 void Console::PrintZoned(std::string_view text) {
   screen_.PrintZoned(text);
-  ringPendingBells();
+  RingPendingBells();
 }
 
 void Console::CenterLine(std::string_view text, int row) {
   screen_.CenterLine(text, row);
-  ringPendingBells();
+  RingPendingBells();
 }
 
 void Console::Beep() { device_.Bell(); }
 void Console::ErrorTone() { device_.ErrorTone(); }
 void Console::Show() { device_.Show(screen_); }
 
-KeyEvent Console::waitKey() {
-  ringPendingBells();
-  return device_.WaitKey(screen_);
+KeyEvent Console::WaitKey() {
+  RingPendingBells();
+  try {
+    return device_.WaitKey(screen_);
+  } catch (const InterruptRequest&) {
+    // Ctrl+C at the too-small notice: the end of Ctrl+C in an entry.
+    throw BreakRequest{};
+  }
 }
 
 std::uint8_t Console::ReadKey() {
-  const KeyEvent key = waitKey();
+  const KeyEvent key = WaitKey();
   // An interrupt outside a line entry ends the program like a termination signal.
   if (key.named == NamedKey::Break) throw TerminationRequest{SIGINT};
   return key.ch;
@@ -48,12 +54,17 @@ std::uint8_t Console::ReadKey() {
 
 std::uint8_t Console::ReadAnswer() {
   const std::uint8_t key = ReadKey();
-  return key >= 'a' && key <= 'z' ? static_cast<std::uint8_t>(key - 'a' + 'A') : key;
+  return FoldUpper(key);
 }
 
 std::string Console::PollKey() {
-  ringPendingBells();
-  const auto key = device_.TakeKey(screen_);
+  RingPendingBells();
+  std::optional<KeyEvent> key;
+  try {
+    key = device_.TakeKey(screen_);
+  } catch (const InterruptRequest&) {
+    throw BreakRequest{};
+  }
   if (!key) return {};
   if (key->named == NamedKey::Break) throw TerminationRequest{SIGINT};
   return std::string(1, static_cast<char>(key->ch));
@@ -61,7 +72,7 @@ std::string Console::PollKey() {
 
 // Shows the entry from its start cell, continuing on the next rows, blanks
 // over what a longer earlier state left, and puts the cursor on the edit point.
-int Console::drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
+int Console::DrawEntry(int row, int column, const std::string& line, std::size_t shownLength,
                        std::size_t cursor) {
   screen_.MoveCursor(row, column);
   int cursorRow = row;
@@ -91,9 +102,9 @@ std::string Console::ReadLine() {
   LineEditor editor;
   std::size_t shown = 0;
   for (;;) {
-    switch (editor.Apply(waitKey())) {
+    switch (editor.Apply(WaitKey())) {
       case LineEditor::Effect::Changed:
-        drawEntry(row, column, editor.line(), shown, editor.cursor());
+        DrawEntry(row, column, editor.line(), shown, editor.cursor());
         shown = editor.line().size();
         break;
       case LineEditor::Effect::Beep:
@@ -106,7 +117,7 @@ std::string Console::ReadLine() {
       case LineEditor::Effect::Done: {
         // The line ends on the row of its last character, even when that
         // character filled column 80.
-        const int lastRow = drawEntry(row, column, editor.line(), shown, editor.line().size());
+        const int lastRow = DrawEntry(row, column, editor.line(), shown, editor.line().size());
         screen_.MoveCursor(lastRow, 1);
         screen_.EndLine();
         return editor.line();

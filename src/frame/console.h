@@ -3,13 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "platform/terminal_device.h"
 
 namespace tarnwell {
 
-// Ctrl+C or Ctrl+Break during a line entry: the program prints "*Break*" and
-// ends at once, with its files closed.
+// Ctrl+C or Ctrl+Break during a line entry, or Ctrl+C at the notice of a
+// terminal too small for the screen: the program prints "*Break*" and ends at
+// once, with its files closed.
 struct BreakRequest {};
 
 // The screen and keyboard layer every dialogue uses: the screen model plus the
@@ -47,10 +48,10 @@ class Console {
   void Show();
 
  private:
-  void ringPendingBells();
-  KeyEvent waitKey();
+  void RingPendingBells();
+  KeyEvent WaitKey();
   // Returns the row of the entry's last character (its first row when empty).
-  int drawEntry(int row, int column, const std::string& line, std::size_t shownLength,
+  int DrawEntry(int row, int column, const std::string& line, std::size_t shownLength,
                 std::size_t cursor);
 
   Screen screen_;

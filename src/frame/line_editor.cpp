@@ -27,7 +27,7 @@ NamedKey AliasOf(std::uint8_t ch) {
 
 }  // namespace
 
-LineEditor::Effect LineEditor::type(const std::string& chars) {
+LineEditor::Effect LineEditor::Type(const std::string& chars) {
   // Overwrite mode grows the line only by what runs past its end.
   const std::size_t grown = insert_ ? line_.size() + chars.size()
                                     : std::max(line_.size(), cursor_ + chars.size());
@@ -41,12 +41,12 @@ LineEditor::Effect LineEditor::type(const std::string& chars) {
   return Effect::Changed;
 }
 
-void LineEditor::wordLeft() {
+void LineEditor::WordLeft() {
   while (cursor_ > 0 && !IsWordChar(line_[cursor_ - 1])) --cursor_;
   while (cursor_ > 0 && IsWordChar(line_[cursor_ - 1])) --cursor_;
 }
 
-void LineEditor::wordRight() {
+void LineEditor::WordRight() {
   while (cursor_ < line_.size() && IsWordChar(line_[cursor_])) ++cursor_;
   while (cursor_ < line_.size() && !IsWordChar(line_[cursor_])) ++cursor_;
 }
@@ -62,7 +62,7 @@ LineEditor::Effect LineEditor::Apply(KeyEvent key) {
         if (cursor_ == 0) return Effect::Changed;
         line_.erase(--cursor_, 1);
         return Effect::Changed;
-      case 9: return type(std::string(8 - cursor_ % 8, ' '));
+      case 9: return Type(std::string(8 - cursor_ % 8, ' '));
       case 27:
       case 21:  // Ctrl+U
         line_.clear();
@@ -77,7 +77,7 @@ LineEditor::Effect LineEditor::Apply(KeyEvent key) {
         return Effect::Beep;
       default:
         named = AliasOf(key.ch);
-        if (named == NamedKey::None) return type(std::string(1, static_cast<char>(key.ch)));
+        if (named == NamedKey::None) return Type(std::string(1, static_cast<char>(key.ch)));
     }
   }
   switch (named) {
@@ -97,7 +97,7 @@ LineEditor::Effect LineEditor::Apply(KeyEvent key) {
         ++cursor_;
         return Effect::Changed;
       }
-      return type(" ");
+      return Type(" ");
     case NamedKey::Home:
       insert_ = false;
       cursor_ = 0;
@@ -108,11 +108,11 @@ LineEditor::Effect LineEditor::Apply(KeyEvent key) {
       return Effect::Changed;
     case NamedKey::CtrlLeft:
       insert_ = false;
-      wordLeft();
+      WordLeft();
       return Effect::Changed;
     case NamedKey::CtrlRight:
       insert_ = false;
-      wordRight();
+      WordRight();
       return Effect::Changed;
     case NamedKey::CtrlEnd:
       insert_ = false;

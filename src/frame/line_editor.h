@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/key_event.h"
+#include "base/key_event.h"
 
 namespace tarnwell {
 
@@ -27,9 +27,9 @@ class LineEditor {
   bool insertMode() const { return insert_; }
 
  private:
-  Effect type(const std::string& chars);
-  void wordLeft();
-  void wordRight();
+  Effect Type(const std::string& chars);
+  void WordLeft();
+  void WordRight();
 
   std::string line_;
   std::size_t cursor_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "frame/console.h"
@@ -13,6 +14,13 @@ struct ProgramSettings {
   std::string printerDevice;
 };
 
+// A line that the exit screen keeps where it stands, in the current colours.
+struct KeptLine {
+  int row;
+  int column;
+  std::string text;
+};
+
 // Everything a step works on: the console, the shared values and the state
 // of the error trap.
 struct Program {
@@ -24,6 +32,8 @@ struct Program {
   // Whether a failure goes to the error trap; before it is first armed a
   // failure ends the program with the system's own report.
   bool errorTrapArmed = false;
+  // The error trap's line: a trapped failure stays readable after the end.
+  std::optional<KeptLine> keptOnExit;
   // The menu key that SearchMenu hands to EnterSearchKey.
   std::uint8_t menuKey = 0;
 };

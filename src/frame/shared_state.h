@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "files/history_list.h"
+#include "frame/history_list.h"
 
 namespace tarnwell {
 

@@ -1,5 +1,6 @@
 #include "platform/directory_search.h"
 
+#include "base/ascii_fold.h"
 #include "platform/path_resolution.h"
 
 namespace tarnwell {
@@ -39,7 +40,7 @@ bool MatchesWildcards(std::string_view pattern, std::string_view name) {
       starAt = p++;
       resumeAt = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || UpperAscii(pattern[p]) == UpperAscii(name[n]))) {
+               (pattern[p] == '?' || FoldUpper(pattern[p]) == FoldUpper(name[n]))) {
       ++p;
       ++n;
     } else if (starAt != std::string_view::npos) {
@@ -64,7 +65,7 @@ std::string SearchDirectory(std::string_view name) {
     if (!parts.last.empty() && !MatchesWildcards(parts.last, entry)) continue;
     if (!IsRegularFile(*prefix + entry)) continue;
     std::string found = entry;
-    for (char& c : found) c = UpperAscii(c);
+    for (char& c : found) c = FoldUpper(c);
     return found;
   }
   return {};

@@ -6,12 +6,16 @@
 
 namespace tarnwell {
 
+FileIdentity IdentityFromStat(const struct stat& info) {
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
 std::optional<FileIdentity> IdentityOf(std::string_view name) {
   const auto path = ResolveExisting(name);
   if (!path) return std::nullopt;
   struct stat st {};
   if (stat(path->c_str(), &st) != 0) return std::nullopt;
-  return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return IdentityFromStat(st);
 }
 
 bool SameFile(std::string_view a, std::string_view b) {

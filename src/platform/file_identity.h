@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+struct stat;
+
 namespace tarnwell {
 
 // What makes two names the same file: the device and the inode it lives on.
@@ -11,6 +13,9 @@ struct FileIdentity {
   std::uint64_t inode = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
+
+// The identity recorded in a stat result.
+FileIdentity IdentityFromStat(const struct stat& info);
 
 // Identity of the regular file a typed name finds (resolved as ResolveExisting
 // does, symbolic links followed), or nothing when it finds none.

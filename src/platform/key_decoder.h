@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key_event.h"
+#include "base/key_event.h"
 
 namespace tarnwell {
 

@@ -14,7 +14,10 @@
 #include <thread>
 #include <utility>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "platform/open_file.h"
+#include "platform/signal_watch.h"
+#include "platform/write_all.h"
 
 namespace tarnwell {
 namespace {
@@ -67,59 +70,36 @@ int MillisecondsUntil(Clock::time_point deadline) {
 
 int PrinterFaultFromStatus(int status) {
   if (status & LP_PERRORP) return 0;  // the error line is active low
-  if (status & LP_POUTPA) return 27;
-  if (!(status & LP_PSELECD)) return 24;
-  return 25;
+  if (status & LP_POUTPA) return kOutOfPaper;
+  if (!(status & LP_PSELECD)) return kDeviceTimeout;
+  return kDeviceFault;
 }
 
 LinePrinter::LinePrinter(std::string devicePath, std::chrono::milliseconds writeTimeout)
     : devicePath_(std::move(devicePath)), writeTimeout_(writeTimeout) {}
 
-LinePrinter::LinePrinter(LinePrinter&& other) noexcept
-    : devicePath_(std::move(other.devicePath_)),
-      writeTimeout_(other.writeTimeout_),
-      fd_(std::exchange(other.fd_, -1)),
-      hasStatus_(other.hasStatus_) {}
-
-LinePrinter& LinePrinter::operator=(LinePrinter&& other) noexcept {
-  if (this != &other) {
-    Close();
-    devicePath_ = std::move(other.devicePath_);
-    writeTimeout_ = other.writeTimeout_;
-    fd_ = std::exchange(other.fd_, -1);
-    hasStatus_ = other.hasStatus_;
-  }
-  return *this;
-}
-
-LinePrinter::~LinePrinter() { Close(); }
-
 void LinePrinter::Close() {
   // Every byte was taken by a write that succeeded; there is nothing left that
   // a failing close could lose on a device, so its result is not looked at.
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+  fd_.Reset();
 }
 
 void LinePrinter::PrintLine(std::string_view text) {
-  if (fd_ < 0) Open();
+  if (!fd_.valid()) Open();
   RaiseIfFaulted();
   std::string line;
   line.reserve(text.size() + 2);
   line += text;
   line += "\r\n";
-  WriteAll(line);
+  WriteWithin(line);
 }
 
 void LinePrinter::Open() {
   // Non-blocking, so that a device or pipe that is not ready never holds the
   // program: a pipe without a reader fails at once with ENXIO, and writes are
   // waited for with a time limit. No O_CREAT: a missing device stays missing.
-  int fd;
-  do {
-    fd = ::open(devicePath_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseFileError(FileOperation::Print, errno, devicePath_);
-  fd_ = fd;
+  fd_ = OpenFile(devicePath_, O_WRONLY | O_APPEND | O_NONBLOCK);
+  if (!fd_.valid()) RaiseFileError(FileOperation::Print, errno, devicePath_);
   hasStatus_ = true;
 }
 
@@ -127,9 +107,11 @@ int LinePrinter::ReportedFault(bool raiseOnQueryFailure) {
   if (!hasStatus_) return 0;
   int status = 0;
   int result;
-  do {
-    result = ::ioctl(fd_, LPGETSTATUS, &status);
-  } while (result < 0 && errno == EINTR);
+  for (;;) {
+    result = ::ioctl(fd_.get(), LPGETSTATUS, &status);
+    if (result == 0 || errno != EINTR) break;
+    if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+  }
   if (result == 0) return PrinterFaultFromStatus(status);
   if (errno == ENOTTY || errno == EINVAL) {
     hasStatus_ = false;  // not a printer port: go by the writes alone
@@ -158,27 +140,25 @@ void LinePrinter::RaiseTimeout() {
   if (const int fault = ReportedFault(false); fault != 0) {
     throw RunError(fault, devicePath_ + ": the printer reports a fault");
   }
-  throw RunError(24, devicePath_ + ": the printer took nothing for " +
+  throw RunError(kDeviceTimeout, devicePath_ + ": the printer took nothing for " +
                          std::to_string(writeTimeout_.count()) + " ms");
 }
 
-void LinePrinter::WriteAll(std::string_view bytes) {
+void LinePrinter::WriteWithin(std::string_view bytes) {
   SigpipeGuard sigpipeGuard;
   // The time limit runs from the last byte the device took, so a slow printer
   // that keeps taking bytes is never cut off.
   auto deadline = Clock::now() + writeTimeout_;
   bool pollSaidReady = false;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<size_t>(n));
+    std::size_t taken = 0;
+    const int err = WriteAll(fd_.get(), bytes, &taken);
+    if (err == 0) return;
+    if (taken > 0) {
+      bytes.remove_prefix(taken);
       deadline = Clock::now() + writeTimeout_;
       pollSaidReady = false;
-      continue;
     }
-    if (n == 0) RaiseWriteFailure(EIO);  // a device that takes nothing and says nothing
-    const int err = errno;
-    if (err == EINTR) continue;
     if (err == EPIPE) sigpipeGuard.NoteBrokenPipe();
     if (err != EAGAIN) RaiseWriteFailure(err);
 
@@ -187,12 +167,15 @@ void LinePrinter::WriteAll(std::string_view bytes) {
       const auto pause = std::min<Clock::duration>(kRetryPause, deadline - Clock::now());
       std::this_thread::sleep_for(pause);
     }
-    pollfd waitFor{fd_, POLLOUT, 0};
+    pollfd waitFor{fd_.get(), POLLOUT, 0};
     const int ready = ::poll(&waitFor, 1, MillisecondsUntil(deadline));
     if (ready == 0) RaiseTimeout();
     if (ready < 0) {
-      if (errno == EINTR) continue;
-      RaiseWriteFailure(errno);
+      if (errno != EINTR) RaiseWriteFailure(errno);
+      // The wait for a printer ends with the program: nothing waits past a
+      // termination signal.
+      if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+      continue;
     }
     // Writable, or an error or hang-up that the next write reports.
     pollSaidReady = true;

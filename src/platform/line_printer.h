@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace tarnwell {
 
 // The line printer: a character device (or any file that stands for one) that
@@ -13,30 +15,28 @@ namespace tarnwell {
 //      device's status byte reports them where it has one,
 //   24 the device takes no byte for the whole write timeout,
 //   57 any other device failure.
+// A termination signal ends any wait for the device with TerminationRequest.
 class LinePrinter {
  public:
   static constexpr std::chrono::milliseconds kDefaultWriteTimeout{10'000};
 
   explicit LinePrinter(std::string devicePath,
                        std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout);
-  LinePrinter(LinePrinter&& other) noexcept;
-  LinePrinter& operator=(LinePrinter&& other) noexcept;
-  LinePrinter(const LinePrinter&) = delete;
-  LinePrinter& operator=(const LinePrinter&) = delete;
-  ~LinePrinter();
+  LinePrinter(LinePrinter&&) noexcept = default;
+  LinePrinter& operator=(LinePrinter&&) noexcept = default;
 
   // Prints `text` as one line, ended by CR LF.
   void PrintLine(std::string_view text);
   // Closes the device; the next PrintLine opens it again. Safe to repeat.
   void Close();
 
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_.valid(); }
   const std::string& devicePath() const { return devicePath_; }
 
  private:
   void Open();
   void RaiseIfFaulted();
-  void WriteAll(std::string_view bytes);
+  void WriteWithin(std::string_view bytes);
   [[noreturn]] void RaiseWriteFailure(int err);
   [[noreturn]] void RaiseTimeout();
   // The error number of a fault the device reports now; 0 for none, and 0
@@ -45,7 +45,7 @@ class LinePrinter {
 
   std::string devicePath_;
   std::chrono::milliseconds writeTimeout_;
-  int fd_ = -1;
+  UniqueFd fd_;
   bool hasStatus_ = true;
 };
 

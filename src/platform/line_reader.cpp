@@ -1,6 +1,7 @@
 #include "platform/line_reader.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,15 +11,18 @@
 #include <new>
 #include <utility>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "base/shell_quote.h"
 #include "platform/line_ends.h"
+#include "platform/open_file.h"
+#include "platform/signal_watch.h"
 
 namespace tarnwell {
 
 namespace {
 
 [[noreturn]] void RaiseOutOfMemory(const std::string& name) {
-  throw RunError(7, name + ": out of memory for a line");
+  throw RunError(kOutOfMemory, name + ": out of memory for a line");
 }
 
 // Takes the NUL bytes out of [p, p + n) and returns the new length.
@@ -53,58 +57,21 @@ int OpenErrno(const std::string& path, int err) {
 }  // namespace
 
 LineReader LineReader::Open(const std::string& path) {
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), path);
-  return LineReader(fd, path);
+  UniqueFd fd = OpenFile(path, O_RDONLY);
+  if (!fd.valid()) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), ShellQuoted(path));
+  return LineReader(std::move(fd), ShellQuoted(path));
 }
 
-LineReader::LineReader(int fd, std::string name, std::size_t blockSize) : name_(std::move(name)), fd_(fd) {
+LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
+    : name_(std::move(name)), fd_(std::move(fd)) {
   blockSize_ = blockSize > 0 ? blockSize : 1;
+  struct stat info {};
+  mayWait_ = ::fstat(fd_.get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
   capacity_ = blockSize_;
   try {
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   } catch (const std::bad_alloc&) {
-    Close();
     RaiseOutOfMemory(name_);
-  }
-}
-
-LineReader::LineReader(LineReader&& other) noexcept
-    : name_(std::move(other.name_)),
-      fd_(std::exchange(other.fd_, -1)),
-      buffer_(std::move(other.buffer_)),
-      blockSize_(other.blockSize_),
-      capacity_(std::exchange(other.capacity_, 0)),
-      begin_(std::exchange(other.begin_, 0)),
-      complete_(std::exchange(other.complete_, 0)),
-      end_(std::exchange(other.end_, 0)),
-      eof_(std::exchange(other.eof_, true)) {}
-
-LineReader& LineReader::operator=(LineReader&& other) noexcept {
-  if (this != &other) {
-    Close();
-    name_ = std::move(other.name_);
-    fd_ = std::exchange(other.fd_, -1);
-    buffer_ = std::move(other.buffer_);
-    blockSize_ = other.blockSize_;
-    capacity_ = std::exchange(other.capacity_, 0);
-    begin_ = std::exchange(other.begin_, 0);
-    complete_ = std::exchange(other.complete_, 0);
-    end_ = std::exchange(other.end_, 0);
-    eof_ = std::exchange(other.eof_, true);
-  }
-  return *this;
-}
-
-LineReader::~LineReader() { Close(); }
-
-void LineReader::Close() noexcept {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
   }
 }
 
@@ -154,9 +121,15 @@ void LineReader::ReadMore() {
 
   const std::size_t oldEnd = end_;
   ssize_t got;
-  do {
-    got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
-  } while (got < 0 && errno == EINTR);
+  for (;;) {
+    // A pipe, terminal or socket may have nothing yet (a named pipe even no
+    // writer, when read() would say end of file at once): wait for bytes or
+    // the end in a wait that a termination signal ends.
+    if (mayWait_) AwaitReady(fd_.get(), POLLIN);
+    got = ::read(fd_.get(), buffer_.get() + end_, capacity_ - end_);
+    if (got >= 0 || errno != EINTR) break;
+    if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+  }
   if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
   if (got == 0) {
     eof_ = true;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace tarnwell {
 
 // Reads a text file one line at a time through a large buffer. A line ends at
@@ -16,20 +18,17 @@ class LineReader {
   static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
 
   // Opens `path` for reading; throws RunError (53 missing file, 76 missing
-  // directory, 75 refused, ...) when it cannot.
+  // directory, 75 refused, ...) when it cannot. The open never waits; a named
+  // pipe without a writer is waited for by the first read.
   static LineReader Open(const std::string& path);
   // Takes ownership of an open descriptor (standard input, a pipe, a file).
   // `blockSize` is how much one read() asks for; tests make it tiny to put
   // line ends on every block boundary.
-  explicit LineReader(int fd, std::string name = {}, std::size_t blockSize = kDefaultBlockSize);
-  LineReader(LineReader&&) noexcept;
-  LineReader& operator=(LineReader&&) noexcept;
-  LineReader(const LineReader&) = delete;
-  LineReader& operator=(const LineReader&) = delete;
-  ~LineReader();
+  explicit LineReader(UniqueFd fd, std::string name = {}, std::size_t blockSize = kDefaultBlockSize);
 
   // Gives the next line; false at the end of the file. The view stays valid
-  // until the next call. Read failures throw RunError.
+  // until the next call. Read failures throw RunError; a termination signal
+  // while a read waits throws TerminationRequest.
   bool Next(std::string_view& line);
 
   // Bulk access for scanners that judge many lines per call. Gives the buffered
@@ -44,14 +43,15 @@ class LineReader {
   // fall on a line boundary of that view.
   void Consume(std::size_t count) { begin_ += count; }
 
+  // How messages name the file: the path quoted (ShellQuoted) when Open made
+  // it, else the name the owner gave.
   const std::string& name() const { return name_; }
 
  private:
   void ReadMore();
-  void Close() noexcept;
 
   std::string name_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t blockSize_ = kDefaultBlockSize;
   std::size_t capacity_ = 0;
@@ -59,6 +59,7 @@ class LineReader {
   std::size_t complete_ = 0;  // end of the whole lines known so far
   std::size_t end_ = 0;       // end of the bytes read (NUL bytes already taken out)
   bool eof_ = false;
+  bool mayWait_ = false;  // not a regular file: a read may have to wait
 };
 
 }  // namespace tarnwell

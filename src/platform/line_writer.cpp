@@ -8,7 +8,11 @@
 #include <new>
 #include <utility>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "base/shell_quote.h"
+#include "platform/open_file.h"
+#include "platform/terminal_glyphs.h"
+#include "platform/write_all.h"
 
 namespace tarnwell {
 
@@ -19,89 +23,45 @@ constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 }  // namespace
 
 LineWriter LineWriter::Open(const std::string& path, Mode mode, LineEnd lineEnd) {
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (mode == Mode::Append ? O_APPEND : O_TRUNC);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : O_TRUNC));
+  if (!fd.valid()) {
     RaiseFileError(mode == Mode::Append ? FileOperation::OpenForAppending : FileOperation::OpenForWriting,
-                   errno, path);
+                   errno, ShellQuoted(path));
   }
-  return LineWriter(fd, true, path, lineEnd);
+  return LineWriter(std::move(fd), ShellQuoted(path), lineEnd);
 }
 
 LineWriter LineWriter::Wrap(int fd, std::string name, LineEnd lineEnd) {
-  return LineWriter(fd, false, std::move(name), lineEnd);
+  UniqueFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!copy.valid()) RaiseFileError(FileOperation::OpenForWriting, errno, name);
+  return LineWriter(std::move(copy), std::move(name), lineEnd);
 }
 
-LineWriter::LineWriter(int fd, bool owned, std::string name, LineEnd lineEnd)
-    : name_(std::move(name)), fd_(fd), owned_(owned), lineEnd_(lineEnd) {
+LineWriter::LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd)
+    : name_(std::move(name)), fd_(std::move(fd)), toTerminal_(::isatty(fd_.get()) == 1), lineEnd_(lineEnd) {
   try {
     buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
   } catch (const std::bad_alloc&) {
-    Release();
-    throw RunError(7, name_ + ": out of memory for the write buffer");
+    throw RunError(kOutOfMemory, name_ + ": out of memory for the write buffer");
   }
 }
 
-LineWriter::LineWriter(LineWriter&& other) noexcept
-    : name_(std::move(other.name_)),
-      fd_(std::exchange(other.fd_, -1)),
-      owned_(other.owned_),
-      failed_(other.failed_),
-      lineEnd_(other.lineEnd_),
-      buffer_(std::move(other.buffer_)),
-      used_(std::exchange(other.used_, 0)) {}
-
-LineWriter& LineWriter::operator=(LineWriter&& other) noexcept {
-  if (this != &other) {
-    Release();
-    name_ = std::move(other.name_);
-    fd_ = std::exchange(other.fd_, -1);
-    owned_ = other.owned_;
-    failed_ = other.failed_;
-    lineEnd_ = other.lineEnd_;
-    buffer_ = std::move(other.buffer_);
-    used_ = std::exchange(other.used_, 0);
+LineWriter::~LineWriter() {
+  if (!fd_.valid() || failed_) return;
+  try {
+    Flush();
+  } catch (...) {
+    // A destructor may run while another error unwinds; that error wins.
   }
-  return *this;
-}
-
-LineWriter::~LineWriter() { Release(); }
-
-void LineWriter::Release() noexcept {
-  if (fd_ < 0) return;
-  if (!failed_) {
-    try {
-      Flush();
-    } catch (...) {
-      // A destructor may run while another error unwinds; that error wins.
-    }
-  }
-  if (owned_) ::close(fd_);
-  fd_ = -1;
-  used_ = 0;
 }
 
 void LineWriter::WriteOut(const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t put = ::write(fd_, p, n);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      failed_ = true;
-      used_ = 0;
-      RaiseFileError(FileOperation::Write, err, name_);
-    }
-    if (put == 0) {
-      // write() that takes nothing from a non-empty buffer: the medium is full.
-      failed_ = true;
-      used_ = 0;
-      RaiseFileError(FileOperation::Write, ENOSPC, name_);
-    }
-    p += put;
-    n -= static_cast<std::size_t>(put);
+  std::string shown;
+  if (toTerminal_) shown = TerminalGlyphs({p, n}, LineEndBytes::Kept);
+  if (const int err = WriteAll(fd_.get(), toTerminal_ ? std::string_view(shown) : std::string_view(p, n)); err != 0) {
+    failed_ = true;
+    used_ = 0;
+    RaiseFileError(FileOperation::Write, err, name_);
   }
 }
 
@@ -140,19 +100,16 @@ void LineWriter::WriteLines(std::string_view lines) {
 }
 
 void LineWriter::Flush() {
-  if (fd_ < 0 || used_ == 0) return;
+  if (!fd_.valid() || used_ == 0) return;
   const std::size_t n = used_;
   used_ = 0;
   WriteOut(buffer_.get(), n);
 }
 
 void LineWriter::Close() {
-  if (fd_ < 0) return;
+  if (!fd_.valid()) return;
   Flush();
-  const int fd = std::exchange(fd_, -1);
-  if (owned_ && ::close(fd) != 0 && errno != EINTR) {
-    RaiseFileError(FileOperation::Close, errno, name_);
-  }
+  if (const int err = fd_.Close(); err != 0) RaiseFileError(FileOperation::Close, err, name_);
 }
 
 }  // namespace tarnwell

@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace tarnwell {
 
 // Writes a text file line by line through a buffer. Each line is its text
 // followed by the writer's line end. The buffer only ever holds whole lines, so
 // whatever ends the writer (Close, an error unwinding the stack) leaves whole
-// lines in the file.
+// lines in the file. A writer whose file is a terminal writes each byte of
+// a line as the glyph it stands for (line ends as they are), so that no data
+// byte reaches a terminal raw.
 class LineWriter {
  public:
   enum class Mode {
@@ -23,13 +27,12 @@ class LineWriter {
 
   // Opens `path`; throws RunError with the number that fits the failure.
   static LineWriter Open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
-  // Writes to a descriptor that stays open after Close (standard output).
+  // Writes to a descriptor that stays open after Close (standard output):
+  // the writer works on a duplicate of it.
   static LineWriter Wrap(int fd, std::string name, LineEnd lineEnd = LineEnd::CrLf);
 
-  LineWriter(LineWriter&&) noexcept;
-  LineWriter& operator=(LineWriter&&) noexcept;
-  LineWriter(const LineWriter&) = delete;
-  LineWriter& operator=(const LineWriter&) = delete;
+  LineWriter(LineWriter&&) noexcept = default;
+  LineWriter& operator=(LineWriter&&) = delete;
   // Flushes what is buffered and closes, without throwing; failures are lost.
   // Call Close to hear about them.
   ~LineWriter();
@@ -47,19 +50,21 @@ class LineWriter {
 
   LineEnd lineEnd() const { return lineEnd_; }
   std::string_view lineEndText() const { return lineEnd_ == LineEnd::CrLf ? "\r\n" : "\n"; }
+  // How messages name the file: the path quoted (ShellQuoted) when Open made
+  // it, else the name given to Wrap.
   const std::string& name() const { return name_; }
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_.valid(); }
+  bool toTerminal() const { return toTerminal_; }
 
  private:
-  LineWriter(int fd, bool owned, std::string name, LineEnd lineEnd);
+  LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd);
   void Append(std::string_view bytes);
   void WriteOut(const char* p, std::size_t n);
-  void Release() noexcept;
 
   std::string name_;
-  int fd_ = -1;
-  bool owned_ = false;
+  UniqueFd fd_;
   bool failed_ = false;
+  bool toTerminal_ = false;
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

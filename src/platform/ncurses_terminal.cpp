@@ -1,6 +1,6 @@
 #include "platform/ncurses_terminal.h"
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "platform/cp437.h"
 #include "platform/error_tone.h"
 #include "platform/key_decoder.h"
@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // ncursesw's wide-character calls (setcchar, wget_wch); curses' function
 // macros (scroll, erase, ...) stay out of the way of the program's names.
@@ -49,8 +51,9 @@ constexpr std::int64_t kRedrawNs = 40'000'000;     // scan output: a redraw at m
 constexpr std::int64_t kInputCheckNs = 4'000'000;  // scan keyboard check: at most this often
 constexpr int kPrivateKeyBase = 0x4000;  // define_key codes, clear of those ncurses assigns
 constexpr int kSpuriousWakeLimit = 10000;  // "readable" without any input: the terminal is gone
-
-constexpr const char* kTooSmall = "Tarnwell needs a terminal of at least 80 columns by 25 rows.";
+constexpr std::int64_t kResizeWaitNs = 250'000'000;  // how long a terminal may take to grow
+constexpr int kResizeLookMs = 10;                     // how often the size is looked at meanwhile
+constexpr std::uint8_t kCtrlC = 3;
 
 std::int64_t NowNs() {
   timespec t{};
@@ -102,6 +105,41 @@ void ChooseLocale() {
   }
 }
 
+// The notice shown instead of the screen: what is needed, what there is, how
+// to get more room and how to leave, in paragraphs wrapped to `columns`.
+std::vector<std::string> TooSmallNotice(int rows, int columns) {
+  const std::vector<std::string> paragraphs = {
+      "Tarnwell needs a terminal of at least " + std::to_string(Screen::kColumns) + " columns by " +
+          std::to_string(Screen::kRows) + " rows.",
+      "This one has " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows.",
+      "Make the window larger (in tmux or screen: a larger pane or window).",
+      "Ctrl+C ends the program.",
+  };
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    std::string_view rest = paragraph;
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (cut > width) {
+        cut = rest.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+      }
+      lines.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+  }
+  return lines;
+}
+
+// The window-manipulation request to resize the text area, as xterm and the
+// VTE terminals honour it: at least 80x25, never smaller than it is now.
+std::string GrowRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(std::max(rows, Screen::kRows)) + ";" +
+         std::to_string(std::max(columns, Screen::kColumns)) + "t";
+}
+
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -129,7 +167,7 @@ class NcursesTerminal::Session {
 
   KeyEvent WaitKey(const Screen& screen);
   std::optional<KeyEvent> TakeKey(const Screen& screen);
-  void Show(const Screen& screen) { render(screen, false); }
+  void Show(const Screen& screen) { Render(screen, false); }
   void Bell() { beep(); }
   void ErrorTone() {
     if (!SoundConsoleTone(outputFd_, 2000, 55)) Bell();
@@ -141,16 +179,19 @@ class NcursesTerminal::Session {
     wint_t value;
   };
 
-  void stayOnMainScreen();
-  void registerKeys();
-  std::optional<KeyEvent> signalKey();
-  std::optional<Input> readInput(int waitMs);
-  void unread(const Input& input);
-  std::optional<KeyEvent> translate(const Input& input, const Screen& screen);
-  KeyEvent escapeKey();
-  void render(const Screen& screen, bool force);
-  void drawNotice();
-  void cellStyle(const Cell& cell, attr_t& attrs, short& pair);
+  void StayOnMainScreen();
+  void RegisterKeys();
+  std::optional<KeyEvent> SignalKey();
+  std::optional<Input> ReadInput(int waitMs);
+  void Unread(const Input& input);
+  std::optional<KeyEvent> Translate(const Input& input, const Screen& screen);
+  KeyEvent EscapeKey();
+  std::optional<KeyEvent> AtNotice(std::optional<KeyEvent> key);
+  static bool Fits() { return LINES >= Screen::kRows && COLS >= Screen::kColumns; }
+  bool AskForRoom();
+  void Render(const Screen& screen, bool force);
+  void DrawNotice();
+  void CellStyle(const Cell& cell, attr_t& attrs, short& pair);
 
   // Declared first so that the handlers are in place before curses starts
   // and removed only after it has ended.
@@ -168,6 +209,7 @@ class NcursesTerminal::Session {
   const Screen* drawn_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
   bool showingNotice_ = false;
+  std::pair<int, int> askedAt_{0, 0};  // the size at the last request to grow
   std::int64_t lastRender_ = 0;
   std::int64_t lastInputCheck_ = 0;
   bool hungUp_ = false;
@@ -185,7 +227,7 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
     throw std::runtime_error(std::string("cannot use the terminal type '") + term + "'");
   }
   set_term(curses_);
-  stayOnMainScreen();
+  StayOnMainScreen();
   raw();
   noecho();
   nonl();
@@ -198,7 +240,7 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
     colours_ = true;
     brightColours_ = COLORS >= 16;
   }
-  registerKeys();
+  RegisterKeys();
 }
 
 NcursesTerminal::Session::~Session() {
@@ -223,7 +265,7 @@ NcursesTerminal::Session::~Session() {
 // description, so that neither endwin nor a resume after a suspension
 // switches again. (Assigning to the terminfo variables would not do: ncurses
 // reads its own copy of the table; the strings themselves are shared.)
-void NcursesTerminal::Session::stayOnMainScreen() {
+void NcursesTerminal::Session::StayOnMainScreen() {
   char* enter = tigetstr("smcup");
   char* leave = tigetstr("rmcup");
   const auto present = [](const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); };
@@ -235,7 +277,7 @@ void NcursesTerminal::Session::stayOnMainScreen() {
   clearok(curscr, TRUE);
 }
 
-void NcursesTerminal::Session::registerKeys() {
+void NcursesTerminal::Session::RegisterKeys() {
   static constexpr std::array<std::pair<const char*, NamedKey>, 4> kCtrlCapabilities = {{
       {"kLFT5", NamedKey::CtrlLeft},
       {"kRIT5", NamedKey::CtrlRight},
@@ -258,7 +300,7 @@ void NcursesTerminal::Session::registerKeys() {
   }
 }
 
-std::optional<KeyEvent> NcursesTerminal::Session::signalKey() {
+std::optional<KeyEvent> NcursesTerminal::Session::SignalKey() {
   if (const int sig = signals_.endRequest(); sig != 0) throw TerminationRequest{sig};
   if (hungUp_) throw TerminationRequest{SIGHUP};
   if (signals_.TakeInterrupt()) return KeyEvent::Named(NamedKey::Break);
@@ -267,7 +309,7 @@ std::optional<KeyEvent> NcursesTerminal::Session::signalKey() {
 
 // One character or key code from ncurses, waiting up to `waitMs` for it.
 // Nothing after the wait, a signal, or a hang-up (noted in hungUp_).
-std::optional<NcursesTerminal::Session::Input> NcursesTerminal::Session::readInput(int waitMs) {
+std::optional<NcursesTerminal::Session::Input> NcursesTerminal::Session::ReadInput(int waitMs) {
   for (int spurious = 0;;) {
     wint_t value = 0;
     const int kind = wget_wch(stdscr, &value);
@@ -284,7 +326,7 @@ std::optional<NcursesTerminal::Session::Input> NcursesTerminal::Session::readInp
   }
 }
 
-void NcursesTerminal::Session::unread(const Input& input) {
+void NcursesTerminal::Session::Unread(const Input& input) {
   if (input.keyCode) {
     ungetch(static_cast<int>(input.value));
   } else {
@@ -292,15 +334,15 @@ void NcursesTerminal::Session::unread(const Input& input) {
   }
 }
 
-std::optional<KeyEvent> NcursesTerminal::Session::translate(const Input& input, const Screen& screen) {
+std::optional<KeyEvent> NcursesTerminal::Session::Translate(const Input& input, const Screen& screen) {
   if (input.keyCode) {
     if (input.value == KEY_RESIZE) {
-      render(screen, true);
+      Render(screen, true);
       return std::nullopt;
     }
     return decoder_.DecodeKeyCode(static_cast<int>(input.value));
   }
-  if (input.value == 27) return escapeKey();
+  if (input.value == 27) return EscapeKey();
   const auto key = KeyDecoder::DecodeChar(static_cast<char32_t>(input.value));
   if (!key) Bell();  // a character the code page does not have
   return key;
@@ -311,23 +353,23 @@ std::optional<KeyEvent> NcursesTerminal::Session::translate(const Input& input, 
 // so that its bytes never arrive as typed characters. Followed at once by
 // another printable character it is Alt with that key, which has no
 // character: the line must not lose its text to an Escape.
-KeyEvent NcursesTerminal::Session::escapeKey() {
-  const auto next = readInput(0);
+KeyEvent NcursesTerminal::Session::EscapeKey() {
+  const auto next = ReadInput(0);
   if (!next) return KeyEvent::Char(27);
   if (!next->keyCode && next->value > 0x20 && next->value < 0x7F && next->value != '[' &&
       next->value != 'O') {
     return KeyEvent::Named(NamedKey::Other);
   }
   if (next->keyCode || (next->value != '[' && next->value != 'O')) {
-    unread(*next);
+    Unread(*next);
     return KeyEvent::Char(27);
   }
   std::string tail(1, static_cast<char>(next->value));
   while (!EscapeSequenceComplete(tail)) {
-    const auto more = readInput(kSequenceGapMs);
+    const auto more = ReadInput(kSequenceGapMs);
     if (!more) break;
     if (more->keyCode || more->value < 0x20 || more->value > 0x7E) {
-      unread(*more);
+      Unread(*more);
       break;
     }
     tail += static_cast<char>(more->value);
@@ -336,30 +378,63 @@ KeyEvent NcursesTerminal::Session::escapeKey() {
 }
 
 KeyEvent NcursesTerminal::Session::WaitKey(const Screen& screen) {
-  render(screen, false);
+  Render(screen, false);
   for (;;) {
-    if (const auto key = signalKey()) return *key;
-    if (const auto input = readInput(kKeyWaitMs)) {
-      if (const auto key = translate(*input, screen)) return *key;
+    if (const auto key = SignalKey()) return *key;
+    if (const auto input = ReadInput(kKeyWaitMs)) {
+      if (const auto key = AtNotice(Translate(*input, screen))) return *key;
     }
   }
 }
 
 std::optional<KeyEvent> NcursesTerminal::Session::TakeKey(const Screen& screen) {
-  if (const auto key = signalKey()) return key;
+  if (const auto key = SignalKey()) return key;
   // Called between two lines of a scan: the clock keeps redraws and keyboard
   // system calls from costing more than the scan itself.
   const std::int64_t now = NowNs();
-  if (now - lastRender_ >= kRedrawNs) render(screen, false);
+  if (now - lastRender_ >= kRedrawNs) Render(screen, false);
   if (now - lastInputCheck_ < kInputCheckNs) return std::nullopt;
   lastInputCheck_ = now;
-  while (const auto input = readInput(0)) {
-    if (const auto key = translate(*input, screen)) return key;
+  while (const auto input = ReadInput(0)) {
+    if (const auto key = AtNotice(Translate(*input, screen))) return key;
   }
-  return signalKey();
+  return SignalKey();
 }
 
-void NcursesTerminal::Session::cellStyle(const Cell& cell, attr_t& attrs, short& pair) {
+// While the notice hides the screen, no key may reach the step behind it
+// (an entry would take it unseen): each is dropped with a beep, and Ctrl+C
+// ends the program.
+std::optional<KeyEvent> NcursesTerminal::Session::AtNotice(std::optional<KeyEvent> key) {
+  if (!key || !showingNotice_) return key;
+  if (key->isChar() && key->ch == kCtrlC) throw InterruptRequest{};
+  Bell();
+  return std::nullopt;
+}
+
+// Asks a terminal that is too small to grow to 80x25, once for each size it
+// is given, and waits a little for the new size, so that where the terminal
+// honours the request the user never sees the notice. True when it grew.
+bool NcursesTerminal::Session::AskForRoom() {
+  const std::pair<int, int> size{LINES, COLS};
+  if (askedAt_ == size) return false;
+  askedAt_ = size;
+  std::fflush(out_.get());
+  WriteAll(outputFd_, GrowRequest(LINES, COLS));
+  const std::int64_t deadline = NowNs() + kResizeWaitNs;
+  do {
+    winsize now{};
+    if (ioctl(outputFd_, TIOCGWINSZ, &now) == 0 && now.ws_row >= Screen::kRows && now.ws_col >= Screen::kColumns) {
+      // ncurses would learn the size only at its next key read.
+      resizeterm(now.ws_row, now.ws_col);
+      return true;
+    }
+    if (signals_.endRequest() != 0) break;  // the key loop ends the program
+    poll(nullptr, 0, kResizeLookMs);
+  } while (NowNs() < deadline);
+  return false;
+}
+
+void NcursesTerminal::Session::CellStyle(const Cell& cell, attr_t& attrs, short& pair) {
   const int fg = cell.fg & 15;
   const int bg = cell.bg & 7;
   attrs = (fg >= 8 && !brightColours_) ? A_BOLD : A_NORMAL;
@@ -376,23 +451,26 @@ void NcursesTerminal::Session::cellStyle(const Cell& cell, attr_t& attrs, short&
   pair = slot;
 }
 
-void NcursesTerminal::Session::drawNotice() {
+void NcursesTerminal::Session::DrawNotice() {
   werase(stdscr);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  mvwaddstr(stdscr, 0, 0, kTooSmall);
-  const std::string size = "This one has " + std::to_string(COLS) + " columns by " + std::to_string(LINES) + " rows.";
-  waddstr(stdscr, "\n");
-  waddstr(stdscr, size.c_str());
+  const std::vector<std::string> lines = TooSmallNotice(LINES, COLS);
+  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
+    mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
+  }
+  wmove(stdscr, std::min(static_cast<int>(lines.size()), LINES - 1), 0);
   wrefresh(stdscr);
 }
 
-void NcursesTerminal::Session::render(const Screen& screen, bool force) {
+void NcursesTerminal::Session::Render(const Screen& screen, bool force) {
+  if (!Fits() && AskForRoom()) force = true;
   lastRender_ = NowNs();
-  if (LINES < Screen::kRows || COLS < Screen::kColumns) {
-    if (force || !showingNotice_) drawNotice();
+  if (!Fits()) {
+    if (force || !showingNotice_) DrawNotice();
     showingNotice_ = true;
     return;
   }
+  askedAt_ = {0, 0};  // a later shrink to the same size is asked again
   if (showingNotice_) {
     showingNotice_ = false;
     force = true;
@@ -404,7 +482,7 @@ void NcursesTerminal::Session::render(const Screen& screen, bool force) {
       const Cell& cell = screen.At(row, column);
       attr_t attrs = A_NORMAL;
       short pair = 0;
-      cellStyle(cell, attrs, pair);
+      CellStyle(cell, attrs, pair);
       const wchar_t glyph[2] = {static_cast<wchar_t>(Cp437Glyph(cell.ch)), L'\0'};
       cchar_t shown;
       setcchar(&shown, glyph, attrs, pair, nullptr);

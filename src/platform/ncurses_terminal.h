@@ -15,10 +15,13 @@ int CursesColour(int paletteColour);
 // terminal over on construction and gives it back, with the last screen left
 // readable and the cursor on a fresh line below it, on destruction.
 //
-// The screen model is drawn at the top left; a terminal smaller than 80x25
-// shows a notice instead until it is large enough. SIGINT arrives as the key
-// NamedKey::Break; SIGTERM and SIGHUP (and a terminal that has gone away)
-// throw TerminationRequest out of WaitKey and TakeKey.
+// The screen model is drawn at the top left. A terminal smaller than 80x25
+// (at the start or after a resize) is first asked to grow to that size, and
+// given about 250 ms to do so; one that does not shows a notice instead of
+// the screen until it is large enough. Keys typed at the notice are dropped
+// with a beep, except Ctrl+C, which throws InterruptRequest. SIGINT arrives as
+// the key NamedKey::Break; SIGTERM and SIGHUP (and a terminal that has gone
+// away) throw TerminationRequest out of WaitKey and TakeKey.
 class NcursesTerminal final : public TerminalDevice {
  public:
   // Throws std::runtime_error when either descriptor is no terminal or the

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/ascii_fold.h"
+
 namespace tarnwell {
 namespace {
 
@@ -73,7 +75,7 @@ NameParts SplitName(std::string_view name) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
          std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return UpperAscii(x) == UpperAscii(y); });
+                    [](char x, char y) { return FoldUpper(x) == FoldUpper(y); });
 }
 
 std::vector<std::string> SortedEntries(const std::string& directoryPrefix) {

@@ -22,11 +22,6 @@ struct NameParts {
 
 NameParts SplitName(std::string_view name);
 
-// The file system's letter case rule: a to z fold to A to Z, nothing else.
-inline char UpperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // A to Z and a to z compared as one; every other byte exactly.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 

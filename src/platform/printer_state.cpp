@@ -2,14 +2,13 @@
 
 #include <array>
 
+#include "base/error_number.h"
+
 namespace tarnwell {
 namespace {
 
-constexpr int kOutOfPaper = 27;
-constexpr int kDeviceFault = 25;
-constexpr int kNotReady = 24;
-constexpr int kDeviceUnavailable = 68;
-constexpr int kDeviceError = 57;
+// Not ready: the number is the one of a device that does not answer.
+constexpr int kNotReady = kDeviceTimeout;
 
 constexpr std::array<std::string_view, 3> kSuffixes{"-report", "-warning", "-error"};
 
@@ -47,7 +46,7 @@ int Rank(int number) {
     case kOutOfPaper: return 0;
     case kDeviceFault: return 1;
     case kNotReady: return 2;
-    case kDeviceError: return 3;
+    case kDeviceIoError: return 3;
     default: return 4;
   }
 }
@@ -61,7 +60,7 @@ int ReasonNumberOf(std::string_view reason) {
     if (report && known.keyword != "offline") return 0;
     return known.number;
   }
-  return error ? kDeviceError : 0;
+  return error ? kDeviceIoError : 0;
 }
 
 }  // namespace
@@ -95,7 +94,7 @@ int ErrorNumberFromIppStatus(int status) {
     case kNotFound: return kDeviceUnavailable;
     case kNotAcceptingJobs:
     case kBusy: return kNotReady;
-    default: return kDeviceError;
+    default: return kDeviceIoError;
   }
 }
 

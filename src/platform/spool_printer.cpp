@@ -10,15 +10,18 @@
 #include <filesystem>
 #include <utility>
 
-#include "errors/run_error.h"
-#include "platform/line_writer.h"
+#include "base/error_number.h"
+#include "base/run_error.h"
+#include "platform/open_file.h"
 #include "platform/printer_state.h"
+#include "platform/unique_fd.h"
+#include "platform/write_all.h"
 
 namespace tarnwell {
 namespace {
 
 constexpr std::string_view kDetail = "printer";
-constexpr int kDeviceUnavailable = 68;
+constexpr std::string_view kHeldName = "the held printer lines";
 // How long a connection to the spooler may take before it counts as absent.
 constexpr int kConnectTimeoutMs = 10'000;
 
@@ -27,7 +30,7 @@ constexpr int kConnectTimeoutMs = 10'000;
 // The spooler's last status as our error number; 57 when it names no error.
 [[noreturn]] void RaiseLastError() {
   const int number = ErrorNumberFromIppStatus(cupsLastError());
-  Raise(number != 0 ? number : 57);
+  Raise(number != 0 ? number : kDeviceIoError);
 }
 
 struct DestFree {
@@ -114,20 +117,17 @@ PrinterCondition ReadCondition(cups_dest_t* dest) {
 
 // An unlinked file under the temporary directory: it goes away with its
 // descriptor, whatever ends the program.
-int OpenUnlinkedFile() {
+UniqueFd OpenUnlinkedFile() {
   const std::string dir = std::filesystem::temp_directory_path().string();
-  int fd;
-  do {
-    fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd >= 0) return fd;
+  UniqueFd fd = OpenFile(dir, O_TMPFILE | O_RDWR | O_EXCL, 0600);
+  if (fd.valid()) return fd;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) {
     RaiseFileError(FileOperation::Print, errno, dir);
   }
   // A file system without O_TMPFILE: a named file, unlinked at once.
   std::string pattern = dir + "/tarnwell-print-XXXXXX";
-  fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) RaiseFileError(FileOperation::Print, errno, pattern);
+  fd.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
+  if (!fd.valid()) RaiseFileError(FileOperation::Print, errno, pattern);
   ::unlink(pattern.c_str());
   return fd;
 }
@@ -210,10 +210,7 @@ struct SpoolPrinter::HeldLines {
   }
   HeldLines(const HeldLines&) = delete;
   HeldLines& operator=(const HeldLines&) = delete;
-  ~HeldLines() {
-    upload.reset();  // cancels a job not finished
-    ::close(fd);
-  }
+  ~HeldLines() { upload.reset(); }  // cancels a job not finished
 
   void Hold(std::string_view text) {
     pending += text;
@@ -224,7 +221,7 @@ struct SpoolPrinter::HeldLines {
   // The pending piece to the file (a failure there is the printer's), then
   // to the streamed job.
   void HandOnPending() {
-    writer.WriteLines(pending);
+    if (const int err = WriteAll(fd.get(), pending); err != 0) RaiseFileError(FileOperation::Print, err, kHeldName);
     if (!streamGivenUp) {
       try {
         if (!upload) upload = JobUpload::Start(dest.get(), jobTitle);
@@ -249,9 +246,9 @@ struct SpoolPrinter::HeldLines {
     std::array<char, 64 * 1024> buffer;
     off_t at = 0;
     for (;;) {
-      const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+      const ssize_t n = ::pread(fd.get(), buffer.data(), buffer.size(), at);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) RaiseFileError(FileOperation::Read, errno, "the held printer lines");
+      if (n < 0) RaiseFileError(FileOperation::Print, errno, kHeldName);
       if (n == 0) return;
       sink(buffer.data(), static_cast<std::size_t>(n));
       at += n;
@@ -262,7 +259,6 @@ struct SpoolPrinter::HeldLines {
   // fresh job of the held file. Throws RunError.
   void SendAll() {
     HandOnPending();
-    writer.Flush();
     if (upload) {
       try {
         upload->Finish();
@@ -278,8 +274,7 @@ struct SpoolPrinter::HeldLines {
 
   Dest dest;
   std::string jobTitle;
-  int fd;
-  LineWriter writer = LineWriter::Wrap(fd, "the held printer lines");
+  UniqueFd fd;
   std::string pending;
   std::unique_ptr<JobUpload> upload;
   bool streamGivenUp = false;

@@ -1,7 +1,8 @@
 #pragma once
 #include <optional>
 
-#include "platform/key_event.h"
+#include "base/key_event.h"
+#include "platform/signal_watch.h"
 
 namespace tarnwell {
 
@@ -9,6 +10,9 @@ class Screen;
 
 // The outside world of the console: where the screen model is shown and where
 // key presses come from. The real one draws through ncursesw; tests script it.
+// SIGTERM and SIGHUP throw TerminationRequest out of WaitKey and TakeKey;
+// SIGINT arrives as the key NamedKey::Break, which a line entry takes as
+// Ctrl+Break and a single-key question as an end request.
 class TerminalDevice {
  public:
   virtual ~TerminalDevice() = default;
@@ -26,12 +30,9 @@ class TerminalDevice {
   virtual void ErrorTone() = 0;
 };
 
-// Thrown out of WaitKey / TakeKey when SIGTERM or SIGHUP asks the program to
-// end; the frame closes files, restores the terminal and ends with that
-// signal. SIGINT is not thrown: it arrives as the key NamedKey::Break, which a
-// line entry takes as Ctrl+Break and a single-key question as an end request.
-struct TerminationRequest {
-  int signal;
-};
+// Thrown out of WaitKey / TakeKey when Ctrl+C is typed while the terminal is
+// too small to show the screen: the program ends as after Ctrl+C in a line
+// entry, whatever step was waiting behind the notice.
+struct InterruptRequest {};
 
 }  // namespace tarnwell

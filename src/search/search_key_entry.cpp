@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/screen.h"
+#include "base/ascii_fold.h"
+#include "base/screen.h"
 #include "search/search_list.h"
 #include "search/search_steps.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "platform/file_identity.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kRouteHeading = "The Route you requested is";
 constexpr std::string_view kPauseQuestion = "Hit <Space> to continue <Q>uit processing ? ";
-constexpr int kSharingConflict = 70;
+constexpr int kSharingConflict = kPermissionDenied;
 
 // A file name counts only when it sorts after a single blank, so that a name
 // of one blank means "no file".
@@ -36,8 +36,8 @@ struct ResultFiles {
     std::string outputPath;
     if (NamesAFile(state.outputFileName)) {
       outputPath = ResolveForCreate(state.outputFileName);
-      output = LineWriter::Open(outputPath, state.appendAnswer == "Y" ? LineWriter::Mode::Append
-                                                                      : LineWriter::Mode::Replace);
+      output.emplace(LineWriter::Open(outputPath, state.appendAnswer == "Y" ? LineWriter::Mode::Append
+                                                                      : LineWriter::Mode::Replace));
     }
     if (NamesAFile(state.remainingFileName)) {
       const std::string remainingPath = ResolveForCreate(state.remainingFileName);
@@ -53,7 +53,7 @@ struct ResultFiles {
           throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
         }
       }
-      remaining = LineWriter::Open(remainingPath, LineWriter::Mode::Replace);
+      remaining.emplace(LineWriter::Open(remainingPath, LineWriter::Mode::Replace));
     }
   }
 
@@ -169,6 +169,9 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
 
   ScanOutput out(program, *search, typedKey, files.output ? &*files.output : nullptr);
   out.ShowSearching(" Hit space to stop");
+  // On the terminal before the first read or write, either of which may wait
+  // (a list that is a pipe, an output pipe whose reader is slow).
+  program.console.Show();
 
   try {
     state.lastFileOpened = state.inputFileName;

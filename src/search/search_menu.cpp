@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {

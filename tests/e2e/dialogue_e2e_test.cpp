@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "TAKEN.TXT already exists <O>verwrite <N>ew name Q>uit ?",
                  false},
         QuitCase{"Confirmation", {"list.txt\r", "new.txt\r", "n"}, std::string(kConfirmQuestion)}),
-    [](const ::testing::TestParamInfo<QuitCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName{});
 
 }  // namespace
 }  // namespace tarnwell::e2e

@@ -26,7 +26,9 @@
 #include <vector>
 
 #include "e2e/pty_screen.h"
-#include "platform/temp_tree.h"
+#include "platform/unique_fd.h"
+#include "support/sample_list.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell::e2e {
 
@@ -53,29 +55,13 @@ inline constexpr std::string_view kPauseQuestion = "Hit <Space> to continue <Q>u
 inline constexpr std::string_view kCrLf = "\r\n";
 inline constexpr int kEntryColumn = 20;
 
-// The five sample lines of a BBS list that the search cases are worked on.
-inline const std::vector<std::string>& SampleLines() {
-  static const std::vector<std::string> lines = {
-      "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }",
-      "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }",
-      "QX2EF  .AC34.#OTHR.ZZ.CTRY.CONT { NORTHFIELD ZZ 99777 }",
-      "9QX3GH  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }",
-      "QX4IJ  .#RGN.ZZ.CTRY.CONT.",
-  };
-  return lines;
-}
-
-// Sample lines by number (from 1), each ended by CR LF.
-inline std::string SampleText(const std::vector<int>& numbers) {
-  std::string text;
-  for (const int n : numbers) {
-    text += SampleLines().at(static_cast<std::size_t>(n - 1));
-    text += kCrLf;
-  }
-  return text;
-}
-
-inline std::string AllSamples() { return SampleText({1, 2, 3, 4, 5}); }
+// The sample list and its worked examples.
+using test::AllSamples;
+using test::SampleLine;
+using test::SampleLines;
+using test::SampleText;
+using test::WorkedExample;
+using test::WorkedExamples;
 
 // A screen row as the program leaves it: `text` from `column`, blanks elsewhere.
 inline std::string RowWith(std::string_view text, int column = 1) {
@@ -191,30 +177,11 @@ struct LongList {
   }
 };
 
-// A file descriptor closed at the end of its scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// A named pipe in place of a file the program writes. The program's open
-// waits until the test lets it through with Open(), so the test can look at
-// the screen at that moment; and once the pipe is full its writes wait until
-// the test takes what it wrote, so a scan goes only as far as the test lets it.
+// A named pipe in place of a file the program writes. Without a reader the
+// program's open fails at once; Open() gives it one. Once the pipe is full
+// the program's writes wait until the test takes what it wrote, so a scan
+// goes only as far as the test lets it; Hold() fills the pipe beforehand, so
+// that even the first write waits (the test can look at the screen then).
 class HeldFile {
  public:
   explicit HeldFile(std::filesystem::path path) : path_(std::move(path)) {
@@ -224,7 +191,17 @@ class HeldFile {
   }
   // Read and write at once: never waits, and reading never meets an end of
   // file while the program may still write.
-  void Open() { fd_ = Descriptor(::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)); }
+  void Open() { fd_.Reset(::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)); }
+  // Opens it and fills it to the brim; the filler is not part of bytes().
+  void Hold() {
+    Open();
+    const std::string filler(4096, '#');
+    for (;;) {
+      const ssize_t n = ::write(fd_.get(), filler.data(), filler.size());
+      if (n > 0) fillerLeft_ += static_cast<std::size_t>(n);
+      if (n <= 0 && errno != EINTR) break;
+    }
+  }
 
   // Takes up to `most` of the bytes written so far, without waiting.
   void Take(std::size_t most = std::numeric_limits<std::size_t>::max()) {
@@ -233,8 +210,11 @@ class HeldFile {
       const ssize_t n = ::read(fd_.get(), buffer, std::min(sizeof buffer, most));
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
-      bytes_.append(buffer, static_cast<std::size_t>(n));
-      most -= static_cast<std::size_t>(n);
+      const auto got = static_cast<std::size_t>(n);
+      const std::size_t filler = std::min(got, fillerLeft_);
+      fillerLeft_ -= filler;
+      bytes_.append(buffer + filler, got - filler);
+      most -= got;
     }
   }
   // Everything taken so far.
@@ -242,8 +222,9 @@ class HeldFile {
 
  private:
   std::filesystem::path path_;
-  Descriptor fd_;
+  UniqueFd fd_;
   std::string bytes_;
+  std::size_t fillerLeft_ = 0;
 };
 
 // Waits for `done` while taking at most `most` bytes of `held` per look, so
@@ -278,10 +259,12 @@ inline std::optional<int> WaitExitTaking(PtyScreen& term, HeldFile& held,
 // follows is there, failing the test (non-fatally) when it does not come.
 class ProgramTest : public ::testing::Test {
  protected:
-  std::unique_ptr<PtyScreen> Start(const char* binary = TARNWELL_BINARY) {
-    PtyScreen::Options options;
-    options.binary = binary;
-    options.workDir = tree_.root();
+  // Starts a program in the scratch directory: the interactive program
+  // unless `options` names another binary, in a 25x80 xterm unless it says
+  // otherwise.
+  std::unique_ptr<PtyScreen> Start(PtyScreen::Options options = {}) {
+    if (options.binary.empty()) options.binary = TARNWELL_BINARY;
+    if (options.workDir.empty()) options.workDir = tree_.root();
     return std::make_unique<PtyScreen>(std::move(options));
   }
 
@@ -417,6 +400,17 @@ class ProgramTest : public ::testing::Test {
   static ::testing::AssertionResult EndedNormally(PtyScreen& term) {
     return ExitedNormally(term.WaitExit(), term);
   }
+  // Whether the program exited with status 1, as it does after a trapped failure.
+  static ::testing::AssertionResult ExitedWithFailure(const std::optional<int>& status, PtyScreen& term) {
+    if (!status) return ::testing::AssertionFailure() << "still running\n" << term.Dump();
+    if (!WIFEXITED(*status)) {
+      return ::testing::AssertionFailure() << "ended by signal " << WTERMSIG(*status) << "\n" << term.Dump();
+    }
+    if (WEXITSTATUS(*status) != 1) {
+      return ::testing::AssertionFailure() << "exit status " << WEXITSTATUS(*status) << "\n" << term.Dump();
+    }
+    return ::testing::AssertionSuccess();
+  }
 
   // The exit screen after the end: the fresh line the program leaves for the
   // shell has moved it up one row, so rows 2, 4 and 25 are now 1, 3 and 24.
@@ -429,7 +423,23 @@ class ProgramTest : public ::testing::Test {
     EXPECT_TRUE(term.LineMode());
   }
 
-  ::tarnwell::testing::TempTree tree_;
+  // The exit screen after a trapped failure, moved up one row like the
+  // other: rows 2 and 4, the error line of row 12 and row 25 kept, every
+  // other row blank.
+  static void ExpectFailureExitScreen(PtyScreen& term, const std::string& errorRow, const std::string& statusRow) {
+    for (int row = 1; row <= 23; ++row) {
+      std::string expected = BlankRow();
+      if (row == 1) expected = CentredRow(kThanks);
+      if (row == 3) expected = CentredRow(kTitle);
+      if (row == 11) expected = errorRow;
+      EXPECT_EQ(term.Row(row), expected) << "row " << row + 1 << " of the exit screen\n" << term.Dump();
+    }
+    EXPECT_EQ(term.Row(24), statusRow) << term.Dump();
+    EXPECT_EQ(term.Cursor(), std::make_pair(25, 1));
+    EXPECT_TRUE(term.LineMode());
+  }
+
+  test::TempTree tree_;
 };
 
 }  // namespace tarnwell::e2e

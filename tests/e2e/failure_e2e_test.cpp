@@ -10,19 +10,25 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using ::tarnwell::testing::TempTree;
+using ::tarnwell::test::TempTree;
 
 constexpr int kErrorRow = 12;
+// libvterm's numbering (ANSI order) of the bright yellow on blue the program writes in.
+constexpr int kBrightYellow = 11;
+constexpr int kBlue = 4;
 constexpr int kErrorColumn = 12;
 const std::string kSearchingZz = CentredRow("Searching for  ZZ  Hit space to stop");
 
@@ -63,7 +69,7 @@ class FailureTest : public ProgramTest {
   // Runs the dialogue and the search of `c` up to the Enter that fails.
   std::unique_ptr<PtyScreen> RunToTheFailure(const FailureRoute& c) {
     if (c.setUp != nullptr) c.setUp(tree_);
-    auto term = Start(c.binary);
+    auto term = Start({.binary = c.binary});
     AwaitFirstScreen(*term);
     EnterListFile(*term, "list.txt");
     term->Type(c.output);
@@ -89,12 +95,14 @@ class FailureTest : public ProgramTest {
 
 class TrappedFailureTest : public FailureTest, public ::testing::WithParamInterface<FailureCase> {};
 
-// ERROR.LOG is a pipe here: the program waits in opening it, which shows the
-// screen as it is while the log is written, and the entry is read from it.
-TEST_P(TrappedFailureTest, ShownLoggedAndEndedNormally) {
+// ERROR.LOG is a full pipe here: the program waits in writing the entry,
+// which shows the screen as it is while the log is written, and the entry is
+// read from it.
+TEST_P(TrappedFailureTest, ShownLoggedAndKeptOnTheExitScreen) {
   const FailureCase& c = GetParam();
   if (c.needsFileModes && geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
   HeldFile log(Path("ERROR.LOG"));
+  log.Hold();
   auto term = RunToTheFailure(c.route);
 
   // The cleared screen with the error line, the status row kept.
@@ -108,9 +116,17 @@ TEST_P(TrappedFailureTest, ShownLoggedAndEndedNormally) {
                                           << kErrorRow << " and \"" << c.statusRow << "\" on row 25\n"
                                           << term->Dump();
 
-  log.Open();
-  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, log), *term));
-  ExpectExitScreen(*term, c.statusRow);
+  const int errorFg = term->Foreground(kErrorRow, kErrorColumn);
+  const int errorBg = term->Background(kErrorRow, kErrorColumn);
+  EXPECT_EQ(errorFg, kBrightYellow);
+  EXPECT_EQ(errorBg, kBlue);
+
+  // A failed run ends with status 1; its error line stays, in its colours.
+  ASSERT_TRUE(ExitedWithFailure(WaitExitTaking(*term, log), *term));
+  ExpectFailureExitScreen(*term, ErrorRow(c.number, c.text), c.statusRow);
+  EXPECT_EQ(term->Foreground(kErrorRow - 1, kErrorColumn), errorFg);
+  EXPECT_EQ(term->Background(kErrorRow - 1, kErrorColumn), errorBg);
+  EXPECT_EQ(term->bells(), 1) << "one beep, for the failure";
   EXPECT_EQ(log.bytes(), LogEntry(c.number, c.lastFileOpened));
   EXPECT_EQ(Read("list.txt"), c.route.removeListBeforeTheSearch ? "" : AllSamples());
 }
@@ -154,6 +170,16 @@ INSTANTIATE_TEST_SUITE_P(
                     .text = "Path not found",
                     .lastFileOpened = "OUTFILE.TRN",
                     .statusRow = CentredRow("A single wildcard may be used as in W1*")},
+        // Opening a pipe that nobody reads fails at once instead of waiting.
+        FailureCase{.name = "OutputIsAPipeWithoutAReader",
+                    .route = {.output = "out.txt",
+                              .setUp = [](const TempTree& tree) {
+                                ASSERT_EQ(::mkfifo((tree.root() / "out.txt").c_str(), 0644), 0);
+                              }},
+                    .number = 68,
+                    .text = "Device unavailable",
+                    .lastFileOpened = "OUTFILE.TRN",
+                    .statusRow = BlankRow()},
         FailureCase{.name = "OutputOnAFullDisk",
                     .route = {.output = "/dev/full"},
                     .number = 61,
@@ -169,19 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                     .text = "Device I/O error",
                     .lastFileOpened = "LIST.TXT",
                     .statusRow = kSearchingZz}),
-    [](const ::testing::TestParamInfo<FailureCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName{});
 
 TEST_F(FailureTest, TwoFailuresInTwoRunsLeaveTwoEntriesOldestFirst) {
   ASSERT_FALSE(Exists("ERROR.LOG"));
   {
     auto term = RunToTheFailure({.output = "nodir\\out.txt"});
-    ASSERT_TRUE(EndedNormally(*term));
+    ASSERT_TRUE(ExitedWithFailure(term->WaitExit(), *term));
   }
   // Created under its own name by the first failure.
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(76, "OUTFILE.TRN"));
   {
     auto term = RunToTheFailure({.removeListBeforeTheSearch = true});
-    ASSERT_TRUE(EndedNormally(*term));
+    ASSERT_TRUE(ExitedWithFailure(term->WaitExit(), *term));
   }
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(76, "OUTFILE.TRN") + LogEntry(53, "LIST.TXT"));
   std::vector<std::string> names;
@@ -191,10 +217,27 @@ TEST_F(FailureTest, TwoFailuresInTwoRunsLeaveTwoEntriesOldestFirst) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "ERROR.LOG"), 1);
 }
 
-TEST_F(FailureTest, ALogThatCannotBeWrittenIsShownAndEndsTheProgramAtOnce) {
-  tree_.Dir("ERROR.LOG");
+// ERROR.LOG that cannot take the entry, or that is one of the search's own
+// files (the entry would change the user's data): the log's own failure is
+// shown and the program ends at once, without waiting for anything.
+struct LogFailureCase {
+  const char* name;
+  FailureRoute route;
+  void (*makeLog)(const TempTree&);
+  int number;
+  const char* text;
+  const char* keptFile;  // stays as it was before the failure
+  std::string keptBytes;
+};
+void PrintTo(const LogFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class LogFailureTest : public FailureTest, public ::testing::WithParamInterface<LogFailureCase> {};
+
+TEST_P(LogFailureTest, IsShownAndEndsTheProgramAtOnce) {
+  const LogFailureCase& c = GetParam();
+  c.makeLog(tree_);
   const auto started = PtyScreen::Clock::now();
-  auto term = RunToTheFailure({.output = "nodir\\out.txt"});
+  auto term = RunToTheFailure(c.route);
   const auto status = term->WaitExit();
   ASSERT_TRUE(status.has_value()) << term->Dump();
   ASSERT_TRUE(WIFEXITED(*status)) << term->Dump();
@@ -202,12 +245,55 @@ TEST_F(FailureTest, ALogThatCannotBeWrittenIsShownAndEndsTheProgramAtOnce) {
   EXPECT_LT(PtyScreen::Clock::now() - started, 3s);
   // The log's own failure stays on the screen, moved up one row by the fresh
   // line left for the shell; no exit screen follows.
-  EXPECT_EQ(term->Row(kErrorRow - 1), ErrorRow(75, "Path/File access error")) << term->Dump();
+  EXPECT_EQ(term->Row(kErrorRow - 1), ErrorRow(c.number, c.text)) << term->Dump();
   EXPECT_EQ(term->Dump().find(std::string(kThanks)), std::string::npos) << term->Dump();
   EXPECT_TRUE(term->LineMode());
-  EXPECT_TRUE(std::filesystem::is_directory(Path("ERROR.LOG")));
-  EXPECT_TRUE(std::filesystem::is_empty(Path("ERROR.LOG")));
+  EXPECT_EQ(Read(c.keptFile), c.keptBytes);
+  if (std::filesystem::is_directory(Path("ERROR.LOG"))) {
+    EXPECT_TRUE(std::filesystem::is_empty(Path("ERROR.LOG")));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LogFailureTest,
+    ::testing::Values(
+        LogFailureCase{.name = "ADirectory",
+                       .route = {.output = "nodir\\out.txt"},
+                       .makeLog = [](const TempTree& tree) { tree.Dir("ERROR.LOG"); },
+                       .number = 75,
+                       .text = "Path/File access error",
+                       .keptFile = "list.txt",
+                       .keptBytes = AllSamples()},
+        LogFailureCase{.name = "APipeWithoutAReader",
+                       .route = {.output = "nodir\\out.txt"},
+                       .makeLog = [](const TempTree& tree) {
+                         ASSERT_EQ(::mkfifo((tree.root() / "ERROR.LOG").c_str(), 0644), 0);
+                       },
+                       .number = 68,
+                       .text = "Device unavailable",
+                       .keptFile = "list.txt",
+                       .keptBytes = AllSamples()},
+        LogFailureCase{.name = "ALinkToTheList",
+                       .route = {.output = "nodir\\out.txt"},
+                       .makeLog = [](const TempTree& tree) { tree.Link("list.txt", "ERROR.LOG"); },
+                       .number = 70,
+                       .text = "Permission denied",
+                       .keptFile = "list.txt",
+                       .keptBytes = AllSamples()},
+        // The output file was emptied for the search before the list was found
+        // missing; the log must not go into it either.
+        LogFailureCase{.name = "AHardLinkToTheOutput",
+                       .route = {.output = "out.txt", .overwriteAnswer = "o", .removeListBeforeTheSearch = true},
+                       .makeLog =
+                           [](const TempTree& tree) {
+                             tree.File("out.txt", "KEPT\r\n");
+                             tree.HardLink("out.txt", "ERROR.LOG");
+                           },
+                       .number = 70,
+                       .text = "Permission denied",
+                       .keptFile = "out.txt",
+                       .keptBytes = ""}),
+    [](const ::testing::TestParamInfo<LogFailureCase>& tested) { return std::string(tested.param.name); });
 
 // SIGTERM and SIGHUP while a long scan writes its files (the output file is
 // a pipe the test reads, so the scan is surely still going).
@@ -247,6 +333,82 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringScanTest, ::testing::Values(SIGTER
                          [](const ::testing::TestParamInfo<int>& tested) {
                            return std::string(tested.param == SIGTERM ? "Term" : "Hangup");
                          });
+
+// A termination signal while the program waits in a system call that may
+// wait for ever: for a list that became a pipe without a writer after the
+// dialogue, for a full ERROR.LOG pipe, for an output pipe whose reader stopped.
+// The program ends by that signal, at once or after the short grace for the
+// writes still owed, with the terminal given back.
+enum class WaitingIn { ListWithoutWriter, FullLog, OutputWithoutReading };
+struct SignalInWaitCase {
+  const char* name;
+  WaitingIn where;
+  int signal;
+};
+void PrintTo(const SignalInWaitCase& c, std::ostream* out) { *out << c.name; }
+
+class SignalInWaitTest : public FailureTest, public ::testing::WithParamInterface<SignalInWaitCase> {};
+
+TEST_P(SignalInWaitTest, EndsTheProgramByThatSignal) {
+  const SignalInWaitCase& c = GetParam();
+  const LongList list(200000);
+  Write("long.txt", list.text);
+  HeldFile log(Path("ERROR.LOG"));
+  std::optional<HeldFile> output;
+  std::unique_ptr<PtyScreen> term;
+  switch (c.where) {
+    case WaitingIn::ListWithoutWriter:
+      term = Start();
+      ChooseFiles(*term, "list.txt", "", "rest.txt");
+      PickKind(*term, "s");
+      TypeKey(*term, "ZZ");
+      std::filesystem::remove(Path("list.txt"));
+      ASSERT_EQ(::mkfifo(Path("list.txt").c_str(), 0644), 0);
+      term->Type(keys::kEnter);
+      EXPECT_TRUE(term->WaitFor([&] { return term->Row(25) == kSearchingZz; })) << term->Dump();
+      break;
+    case WaitingIn::FullLog:
+      log.Hold();
+      term = RunToTheFailure({.output = "nodir\\out.txt"});
+      EXPECT_TRUE(term->WaitForRow(kErrorRow, "Execution Error # 76  Path not found")) << term->Dump();
+      break;
+    case WaitingIn::OutputWithoutReading:
+      output.emplace(Path("out.txt"));
+      term = Start();
+      ChooseFiles(*term, "long.txt", "out.txt", "rest.txt");
+      output->Open();  // a reader that takes nothing
+      PickKind(*term, "s");
+      TypeKey(*term, "ZZ");
+      term->Type(keys::kEnter);
+      EXPECT_TRUE(term->WaitFor([&] { return term->Row(25) == kSearchingZz; })) << term->Dump();
+      break;
+  }
+  // Still there, waiting.
+  EXPECT_FALSE(term->WaitExit(300ms).has_value()) << term->Dump();
+
+  const auto signalled = PtyScreen::Clock::now();
+  term->Signal(c.signal);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value()) << "still waiting after the signal\n" << term->Dump();
+  EXPECT_LT(PtyScreen::Clock::now() - signalled, 2500ms);
+  ASSERT_TRUE(WIFSIGNALED(*status)) << "exited with " << WEXITSTATUS(*status) << "\n" << term->Dump();
+  EXPECT_EQ(WTERMSIG(*status), c.signal);
+  EXPECT_TRUE(term->LineMode());
+  EXPECT_EQ(term->Cursor(), std::make_pair(25, 1)) << term->Dump();
+  // What reached the remaining-records file is whole lines.
+  if (Exists("REST.TXT")) {
+    const std::string rest = Read("REST.TXT");
+    EXPECT_TRUE(rest.empty() || rest.ends_with(kCrLf)) << rest.size() << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, SignalInWaitTest,
+    ::testing::Values(SignalInWaitCase{"ListWithoutWriterTerm", WaitingIn::ListWithoutWriter, SIGTERM},
+                      SignalInWaitCase{"ListWithoutWriterInterrupt", WaitingIn::ListWithoutWriter, SIGINT},
+                      SignalInWaitCase{"FullLogHangup", WaitingIn::FullLog, SIGHUP},
+                      SignalInWaitCase{"OutputWithoutReadingTerm", WaitingIn::OutputWithoutReading, SIGTERM}),
+    [](const ::testing::TestParamInfo<SignalInWaitCase>& tested) { return std::string(tested.param.name); });
 
 }  // namespace
 }  // namespace tarnwell::e2e

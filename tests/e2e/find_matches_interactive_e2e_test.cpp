@@ -1,24 +1,22 @@
 // The batch command and the interactive program must agree to the byte: the
 // same list and key give the same results file and the same remaining-records
 // file, whichever program wrote them.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "e2e/pty_screen.h"
-#include "platform/temp_tree.h"
+#include "e2e/child_process.h"
+#include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
-using testing::TempTree;
+using namespace std::chrono_literals;
 
 // A seeded list in the usual line shape, with the awkward lines a real list
 // holds: headings, comments, blank lines, missing braces, trailing dots,
@@ -50,66 +48,57 @@ std::string GeneratedList(unsigned seed, int lines) {
   return text;
 }
 
-struct Search {
-  const char* letter;
-  const char* key;
+struct KindAndKey {
+  const char* name;
+  const char* letter;  // the menu key, in lower case
+  const char* key;     // as typed, in lower case
 };
 
-class FindMatchesInteractive : public ::testing::TestWithParam<Search> {};
+void PrintTo(const KindAndKey& search, std::ostream* out) { *out << search.name; }
+
+class FindMatchesInteractive : public ProgramTest, public ::testing::WithParamInterface<KindAndKey> {};
 
 TEST_P(FindMatchesInteractive, SameResultsAndRemainingFiles) {
-  const Search search = GetParam();
-  TempTree tree;
-  tree.File("list.txt", GeneratedList(7, 3000));
+  const KindAndKey& search = GetParam();
+  Write("list.txt", GeneratedList(7, 3000));
 
   // The interactive program, through its whole dialogue.
   {
-    PtyScreen::Options options;
-    options.binary = TARNWELL_BINARY;
-    options.workDir = tree.root();
-    PtyScreen screen(options);
-    ASSERT_TRUE(screen.WaitForRow(25, "Hit <Enter> with no Filename to quit")) << screen.Dump();
-    screen.Type("list.txt\r");
-    ASSERT_TRUE(screen.WaitForRow(25, "Hit <Enter> for screen output only")) << screen.Dump();
-    screen.Type("results.txt\r");
-    ASSERT_TRUE(screen.WaitForRow(25, "<Y>es <N>o <Q>uit")) << screen.Dump();
-    screen.Type("y");
-    ASSERT_TRUE(screen.WaitForRow(18, "remaining file to be produced")) << screen.Dump();
-    screen.Type("rest.txt\r");
-    ASSERT_TRUE(screen.WaitForRow(25, "Are these Path/Files OK ?")) << screen.Dump();
-    screen.Type("y");
-    ASSERT_TRUE(screen.WaitForRow(12, "Search for <R>oute")) << screen.Dump();
-    screen.Type(search.letter);
-    screen.Settle();
-    screen.Type(std::string(search.key) + "\r");
-    ASSERT_TRUE(screen.WaitForRow(25, "<A>nother <Q>uit", std::chrono::seconds(10))) << screen.Dump();
-    screen.Type("q");
-    const auto status = screen.WaitExit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    auto term = Start();
+    ChooseFiles(*term, "list.txt", "results.txt", "rest.txt");
+    Search(*term, search.letter, search.key, 10s);
+    term->Type("q");
+    ASSERT_TRUE(EndedNormally(*term));
   }
 
   // The batch command on the same list and key.
-  const char option = static_cast<char>(std::toupper(static_cast<unsigned char>(search.letter[0])));
-  const std::string command = std::string("'") + TARNWELL_FIND_BINARY + "' -" + option + " '" +
-                              search.key + "' list.txt --output batch-results.txt --remaining batch-rest.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << command;
-  ASSERT_LE(WEXITSTATUS(status), 1) << command;
+  const std::string option = {'-', static_cast<char>(std::toupper(static_cast<unsigned char>(search.letter[0])))};
+  const ChildOutcome batch =
+      RunChild({.binary = TARNWELL_FIND_BINARY,
+                .args = {option, search.key, "list.txt", "--output", "batch-results.txt", "--remaining",
+                         "batch-rest.txt"},
+                .workDir = tree_.root()});
+  ASSERT_LE(batch.status, 1) << batch.err;
 
   // Typed names are created under their upper-case spelling.
-  const std::string results = tree.Read("RESULTS.TXT");
-  const std::string rest = tree.Read("REST.TXT");
-  EXPECT_EQ(tree.Read("batch-results.txt"), results);
-  EXPECT_EQ(tree.Read("batch-rest.txt"), rest);
-  EXPECT_EQ(WEXITSTATUS(status), results.empty() ? 1 : 0);
+  const std::string results = Read("RESULTS.TXT");
+  const std::string rest = Read("REST.TXT");
+  EXPECT_EQ(Read("batch-results.txt"), results);
+  EXPECT_EQ(Read("batch-rest.txt"), rest);
+  EXPECT_EQ(batch.status, results.empty() ? 1 : 0);
   EXPECT_FALSE(results.empty() && rest.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FindMatchesInteractive,
-                         ::testing::Values(Search{"s", "zz"}, Search{"z", "991*"}, Search{"c", "testville"},
-                                           Search{"g", "ab1*"}, Search{"g", "zz"}, Search{"h", "zz.ctry"},
-                                           Search{"r", "qx1*"}, Search{"r", "qx1ab"}, Search{"r", "qx9zz"}));
+                         ::testing::Values(KindAndKey{"State", "s", "zz"}, KindAndKey{"ZipWildcard", "z", "991*"},
+                                           KindAndKey{"City", "c", "testville"},
+                                           KindAndKey{"GridWildcard", "g", "ab1*"},
+                                           KindAndKey{"GridAnyPart", "g", "zz"},
+                                           KindAndKey{"HRouteTwoParts", "h", "zz.ctry"},
+                                           KindAndKey{"RoutePrefix", "r", "qx1*"},
+                                           KindAndKey{"RouteExact", "r", "qx1ab"},
+                                           KindAndKey{"RouteMissing", "r", "qx9zz"}),
+                         test::CaseName{});
 
 }  // namespace
 }  // namespace tarnwell::e2e

@@ -6,52 +6,35 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "e2e/pty_screen.h"
-#include "platform/temp_tree.h"
+#include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kTitle = "Tarnwell V2.13B, Corvina search program";
-constexpr const char* kQuitHint = "Hit <Enter> with no Filename to quit";
 constexpr int kTitleColumn = 20;     // 39 characters, centred
 constexpr int kQuitHintColumn = 22;  // 36 characters, centred
 constexpr int kThanksColumn = 30;    // "Thank you for using": 19 characters
 constexpr int kEntryRow = 12;
-constexpr int kEntryColumn = 20;
 // libvterm's numbering (ANSI order) of the bright yellow on blue the program writes in.
 constexpr int kBrightYellow = 11;
 constexpr int kBlue = 4;
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ProgramTest {
  protected:
-  std::unique_ptr<PtyScreen> Start(int rows = 25, int columns = 80, std::vector<std::string> env = {},
-                                   std::string termType = "xterm-256color") {
-    PtyScreen::Options options;
-    options.binary = TARNWELL_BINARY;
-    options.workDir = tree_.root();
-    options.term = std::move(termType);
-    options.rows = rows;
-    options.columns = columns;
-    options.env = std::move(env);
-    return std::make_unique<PtyScreen>(std::move(options));
-  }
-
   // Started and waiting in the list-file entry.
   std::unique_ptr<PtyScreen> StartAtEntry() {
     auto term = Start();
     EXPECT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
-    EXPECT_TRUE(term->WaitFor([&] { return term->Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
-        << term->Dump();
+    EXPECT_TRUE(WaitCursor(*term, kEntryRow, kEntryColumn)) << term->Dump();
     return term;
   }
-
-  testing::TempTree tree_;
 };
 
 TEST_F(FrameTest, TitleScreenShowsTitleHintAndWaitsInTheEntry) {
@@ -70,7 +53,7 @@ TEST_F(FrameTest, TitleScreenShowsTitleHintAndWaitsInTheEntry) {
 
 TEST_F(FrameTest, EmptyEntryEndsWithTheExitScreenLeftReadable) {
   // 26 rows: the prompt's fresh line fits below the 25, nothing scrolls.
-  auto term = Start(26, 80);
+  auto term = Start({.rows = 26});
   ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
   term->Type(keys::kEnter);
   const auto status = term->WaitExit();
@@ -103,6 +86,8 @@ struct EditCase {
   std::vector<std::string_view> keys;
   std::string shown;  // row 12 from column 20
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 class EntryKeysTest : public FrameTest, public ::testing::WithParamInterface<EditCase> {};
 
@@ -142,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         // UTF-8 input becomes the code page's character and shows as its glyph.
         EditCase{"AccentedLetter", {"CAF\xC3\xA9"}, "CAF\xC3\xA9"},
         EditCase{"BoxDrawing", {"\xE2\x95\x94\xE2\x95\x90"}, "\xE2\x95\x94\xE2\x95\x90"}),
-    [](const ::testing::TestParamInfo<EditCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName{});
 
 TEST_F(FrameTest, KeysWithoutARoleBeepAndLeaveNoTrace) {
   auto term = StartAtEntry();
@@ -230,23 +215,148 @@ TEST_F(FrameTest, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
   }
 }
 
+// The lines of the notice shown instead of the screen, from row 1.
+std::vector<std::string> NoticeLines(int rows, int columns) {
+  return {"Tarnwell needs a terminal of at least 80 columns by 25 rows.",
+          "This one has " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows.",
+          "Make the window larger (in tmux or screen: a larger pane or window).", "Ctrl+C ends the program."};
+}
+
+// Whether the screen shows the notice and nothing else: its lines from row 1,
+// each on a row of its own where the terminal is wide enough, else wrapped
+// at blanks.
+bool ShowsNotice(PtyScreen& term) {
+  std::string expected;
+  for (const std::string& line : NoticeLines(term.rows(), term.columns())) {
+    expected += line + "|";
+  }
+  std::string shown;
+  std::string paragraph;
+  for (int row = 1; row <= term.rows(); ++row) {
+    std::string text = term.Row(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (text.empty()) break;
+    paragraph += (paragraph.empty() ? "" : " ") + text;
+    if (paragraph.ends_with('.') || paragraph.ends_with(')')) {
+      shown += paragraph + "|";
+      paragraph.clear();
+    }
+  }
+  return shown + paragraph == expected;
+}
+
+constexpr const char* kGrowTo80x25 = "\x1b[8;25;80t";
+
 TEST_F(FrameTest, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
   auto term = StartAtEntry();
   term->Type("AB");
   ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB")) << term->Dump();
-  term->Resize(20, 60);
-  ASSERT_TRUE(term->WaitFor([&] {
-    const std::string shown = term->Row(1) + term->Row(2);
-    return shown.find("needs a terminal of at least 80 columns by 25 rows") != std::string::npos;
-  })) << term->Dump();
+  EXPECT_EQ(term->output().find("\x1b[8;"), std::string::npos) << "a large enough terminal is asked nothing";
+  term->Resize(24, 80);
+  // Asked to grow after the resize; this terminal does not.
+  EXPECT_TRUE(term->WaitForOutput(kGrowTo80x25));
+  ASSERT_TRUE(term->WaitFor([&] { return ShowsNotice(*term); })) << term->Dump();
+  // Keys typed at the notice beep and never reach the hidden entry.
+  const int before = term->bells();
+  term->Type("q");
+  EXPECT_TRUE(term->WaitFor([&] { return term->bells() == before + 1; })) << term->bells() - before;
   term->Resize(25, 80);
   ASSERT_TRUE(term->WaitForText(2, kTitleColumn, kTitle)) << term->Dump();
-  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB")) << term->Dump();
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB ")) << term->Dump();
   EXPECT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
   // Typing goes on where it was.
   term->Type("C");
-  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABC")) << term->Dump();
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABC ")) << term->Dump();
 }
+
+// Most terminals open at 80x24. Asked to grow, one that does shows the first
+// screen exactly as a terminal of 80x25 from the start shows it.
+TEST_F(FrameTest, ATerminalThatGrowsWhenAskedGetsTheFirstScreenExactly) {
+  auto reference = StartAtEntry();
+  auto term = Start({.rows = 24});
+  ASSERT_TRUE(term->WaitForOutput(kGrowTo80x25)) << term->Dump();
+  // Nothing is drawn before the request.
+  const std::string before = term->output().substr(0, term->output().find(kGrowTo80x25));
+  EXPECT_EQ(before.find("Tarnwell"), std::string::npos);
+  term->Resize(25, 80);
+  ASSERT_TRUE(term->WaitFor([&] {
+    return term->Row(25) == reference->Row(25) &&
+           term->Cursor() == std::make_pair(kEntryRow, kEntryColumn);
+  })) << term->Dump();
+  term->Settle();
+  for (int row = 1; row <= 25; ++row) {
+    EXPECT_EQ(term->Row(row), reference->Row(row)) << "row " << row << "\n" << term->Dump();
+    for (int column = 1; column <= 80; ++column) {
+      if (term->Foreground(row, column) != reference->Foreground(row, column) ||
+          term->Background(row, column) != reference->Background(row, column)) {
+        ADD_FAILURE() << "colours differ at " << row << "," << column;
+        break;
+      }
+    }
+  }
+  // Typing works at once.
+  term->Type("AB");
+  EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB ")) << term->Dump();
+}
+
+// A terminal that does not grow (tmux, screen, the console) shows the notice;
+// keys there beep and do nothing, Enter included, and Ctrl+C ends the
+// program as in an entry.
+TEST_F(FrameTest, ATerminalThatDoesNotGrowShowsTheNoticeWhereOnlyCtrlCActs) {
+  auto term = Start({.rows = 24});
+  ASSERT_TRUE(term->WaitForOutput(kGrowTo80x25)) << term->Dump();
+  ASSERT_TRUE(term->WaitFor([&] { return ShowsNotice(*term); })) << term->Dump();
+  const int before = term->bells();
+  term->Type("q");
+  term->Type(keys::kEnter);
+  term->Type(keys::kUp);
+  EXPECT_TRUE(term->WaitFor([&] { return term->bells() == before + 3; })) << term->bells() - before;
+  EXPECT_FALSE(term->WaitExit(300ms).has_value()) << "a key at the notice ended the program";
+  EXPECT_TRUE(ShowsNotice(*term)) << term->Dump();
+  term->Type(keys::kCtrlC);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value()) << term->Dump();
+  ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(WEXITSTATUS(*status), 130);
+  EXPECT_TRUE(term->LineMode());
+  EXPECT_EQ(term->Dump().find("Thank you for using"), std::string::npos) << term->Dump();
+}
+
+// The request only ever grows a terminal: a dimension already large enough
+// is asked to stay, and a terminal large enough is asked nothing.
+struct SizeCase {
+  const char* name;
+  int rows;
+  int columns;
+  const char* request;  // nothing when none is to be sent
+};
+
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.name; }
+
+class StartSizeTest : public FrameTest, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(StartSizeTest, AsksToGrowOnlyWhatIsTooSmall) {
+  const SizeCase& c = GetParam();
+  auto term = Start({.rows = c.rows, .columns = c.columns});
+  if (c.request != nullptr) {
+    ASSERT_TRUE(term->WaitForOutput(c.request)) << term->Dump();
+    ASSERT_TRUE(term->WaitFor([&] { return ShowsNotice(*term); })) << term->Dump();
+  } else {
+    ASSERT_TRUE(term->WaitForText(2, kTitleColumn, kTitle)) << term->Dump();
+    term->Settle();
+  }
+  std::size_t requests = 0;
+  for (std::size_t at = 0; (at = term->output().find("\x1b[8;", at)) != std::string::npos; ++at) ++requests;
+  EXPECT_EQ(requests, c.request != nullptr ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StartSizeTest,
+                         ::testing::Values(SizeCase{"ShortAndWide", 24, 100, "\x1b[8;25;100t"},
+                                           SizeCase{"TallAndNarrow", 30, 70, "\x1b[8;30;80t"},
+                                           SizeCase{"Small", 10, 40, "\x1b[8;25;80t"},
+                                           SizeCase{"Exact", 25, 80, nullptr},
+                                           SizeCase{"Larger", 30, 100, nullptr}),
+                         test::CaseName{});
 
 // Other terminal types describe fewer keys or none of the Ctrl forms, and
 // switch screens differently; the keys must still work and the last screen
@@ -254,7 +364,7 @@ TEST_F(FrameTest, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
 class TerminalTypeTest : public FrameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TerminalTypeTest, EditingKeysWorkAndTheExitScreenStays) {
-  auto started = Start(25, 80, {}, GetParam());
+  auto started = Start({.term = GetParam()});
   PtyScreen& term = *started;
   ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
   ASSERT_TRUE(term.WaitFor([&] { return term.Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
@@ -285,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Types, TerminalTypeTest,
                          });
 
 TEST_F(FrameTest, EightColourTerminalShowsBrightAsBold) {
-  auto started = Start(25, 80, {}, "linux");
+  auto started = Start({.term = "linux"});
   PtyScreen& term = *started;
   ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
   EXPECT_EQ(term.Foreground(2, kTitleColumn), 3);  // yellow
@@ -294,7 +404,7 @@ TEST_F(FrameTest, EightColourTerminalShowsBrightAsBold) {
 }
 
 TEST_F(FrameTest, PlainCLocaleStillShowsGlyphs) {
-  auto term = Start(25, 80, {"LC_ALL=", "LANG="});
+  auto term = Start({.env = {"LC_ALL=", "LANG="}});
   ASSERT_TRUE(term->WaitForText(25, kQuitHintColumn, kQuitHint)) << term->Dump();
   term->Type("\xC3\xA9");
   EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "\xC3\xA9")) << term->Dump();

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 #include "support/print_scheduler.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using ::tarnwell::testing::PrintScheduler;
+using ::tarnwell::test::PrintScheduler;
 
 constexpr int kErrorRow = 12;
 constexpr int kErrorColumn = 12;
@@ -142,11 +143,12 @@ void PrintTo(const NotReadyCase& c, std::ostream* out) { *out << c.name; }
 
 class NotReadyTest : public PrintTest, public ::testing::WithParamInterface<NotReadyCase> {};
 
-// ERROR.LOG is a pipe here: the program waits in opening it, which shows the
-// error screen while the log is written.
+// ERROR.LOG is a full pipe here: the program waits in writing the entry,
+// which shows the error screen as it is while the log is written.
 TEST_P(NotReadyTest, EndsTheSearchWithItsNumber) {
   const NotReadyCase& c = GetParam();
   HeldFile log(Path("ERROR.LOG"));
+  log.Hold();
   auto term = StartClient();
   ToMenuWithPrinterOn(*term, "list.txt", "out.txt");
   c.makeNotReady(scheduler_, scheduler_.home());
@@ -164,9 +166,8 @@ TEST_P(NotReadyTest, EndsTheSearchWithItsNumber) {
     return term->Row(25) == statusRow;
   };
   EXPECT_TRUE(term->WaitFor(errorScreen)) << "expected \"" << errorRow << "\"\n" << term->Dump();
-  log.Open();
-  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, log), *term));
-  ExpectExitScreen(*term, statusRow);
+  ASSERT_TRUE(ExitedWithFailure(WaitExitTaking(*term, log), *term));
+  ExpectFailureExitScreen(*term, errorRow, statusRow);
   EXPECT_EQ(log.bytes(), LogEntry(c.number, "LIST.TXT"));
   // The result reached the output file before the printer was asked.
   EXPECT_EQ(Read("OUT.TXT"), SampleText({1}));
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      68, "Device unavailable"},
         NotReadyCase{"NoScheduler", [](PrintScheduler& s, auto&) { s.Stop(); }, 68, "Device unavailable", true}),
-    [](const ::testing::TestParamInfo<NotReadyCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName());
 
 // tarnwell-find --print: the results on the printer as one job, beside the
 // output file.
@@ -268,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "tarnwell-find: printer: Device unavailable (68)\n"},
         FindFailureCase{"NoScheduler", [](PrintScheduler& s) { s.Stop(); }, {"--print"}, {},
                         "tarnwell-find: printer: Device unavailable (68)\n", true}),
-    [](const ::testing::TestParamInfo<FindFailureCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName());
 
 }  // namespace
 }  // namespace tarnwell::e2e

@@ -22,7 +22,7 @@ namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using ::tarnwell::testing::PrintScheduler;
+using ::tarnwell::test::PrintScheduler;
 
 constexpr int kResults = 100000;
 

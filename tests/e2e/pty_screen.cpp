@@ -137,6 +137,7 @@ bool PtyScreen::pump(int waitMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min(waitMs, 5)));
     return false;
   }
+  output_.append(buffer, static_cast<std::size_t>(n));
   vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
   answerQueries();
   return true;
@@ -241,6 +242,10 @@ bool PtyScreen::WaitForText(int row, int column, std::string_view text, std::chr
         return shown.compare(offset, text.size(), text) == 0;
       },
       timeout);
+}
+
+bool PtyScreen::WaitForOutput(std::string_view bytes, std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return output_.find(bytes) != std::string::npos; }, timeout);
 }
 
 void PtyScreen::Settle(std::chrono::milliseconds quiet) {

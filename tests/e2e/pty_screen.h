@@ -44,12 +44,12 @@ class PtyScreen {
   static constexpr std::chrono::milliseconds kDefaultWait{3000};
 
   struct Options {
-    std::string binary;
-    std::vector<std::string> args;
-    std::filesystem::path workDir;
+    std::string binary{};
+    std::vector<std::string> args{};
+    std::filesystem::path workDir{};
     std::string term = "xterm-256color";
     // Extra or replaced environment entries ("NAME=value"; "NAME=" unsets).
-    std::vector<std::string> env;
+    std::vector<std::string> env{};
     int rows = 25;
     int columns = 80;
   };
@@ -90,6 +90,11 @@ class PtyScreen {
   // Until `text` starts at `column` of `row`.
   bool WaitForText(int row, int column, std::string_view text,
                    std::chrono::milliseconds timeout = kDefaultWait);
+  // Until the program has written `bytes` (as they are, escape sequences
+  // included) since it started.
+  bool WaitForOutput(std::string_view bytes, std::chrono::milliseconds timeout = kDefaultWait);
+  // Everything the program has written to the terminal so far.
+  const std::string& output() const { return output_; }
   // Until the screen has been quiet for `quiet` (after a key that changes
   // nothing visible).
   void Settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(100));
@@ -115,6 +120,7 @@ class PtyScreen {
   VTerm* vt_ = nullptr;
   VTermScreen* screen_ = nullptr;
   int bells_ = 0;
+  std::string output_;
   struct Callbacks;
   std::unique_ptr<Callbacks> callbacks_;
 };

@@ -62,16 +62,12 @@ TEST_F(ResultsTimingTest, ProgramBesideCat) {
   term->Type("q");
   ASSERT_TRUE(EndedNormally(*term));
 
-  PtyScreen::Options options;
-  options.binary = "/bin/cat";
-  options.args = {"results.txt"};
-  options.workDir = tree_.root();
   const auto catStart = PtyScreen::Clock::now();
-  PtyScreen cat(std::move(options));
-  const auto catStatus = cat.WaitExit(60s);
+  auto cat = Start({.binary = "/bin/cat", .args = {"results.txt"}});
+  const auto catStatus = cat->WaitExit(60s);
   const auto catTime = PtyScreen::Clock::now() - catStart;
   ASSERT_TRUE(catStatus.has_value());
-  EXPECT_EQ(cat.Row(24), RowWith(resultLines[kResults - 1])) << cat.Dump();
+  EXPECT_EQ(cat->Row(24), RowWith(resultLines[kResults - 1])) << cat->Dump();
 
   std::printf("program: %.1f ms from Enter on the key to \"<A>nother <Q>uit\", %d results\n",
               Milliseconds(programTime), kResults);

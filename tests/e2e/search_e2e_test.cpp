@@ -3,41 +3,33 @@
 // heading, the pause and the stop of a long scan, and the new pass after it.
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct SearchCase {
-  const char* name;
-  const char* kindKey;  // the menu key, typed in lower case
-  const char* typedKey;
-  std::vector<int> results;    // sample lines, in the output file and on the screen
-  std::vector<int> remaining;  // sample lines in the remaining-records file
-  bool routeFound = false;
-};
-
-// Test names carry the case; gtest prints it in place of the bytes.
-void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
-
 class SearchTest : public ProgramTest {
  protected:
   void SetUp() override { Write("list.txt", AllSamples()); }
 };
 
-class WorkedExampleTest : public SearchTest, public ::testing::WithParamInterface<SearchCase> {};
+class InteractiveExample : public SearchTest, public ::testing::WithParamInterface<WorkedExample> {};
 
-TEST_P(WorkedExampleTest, ResultsAndRemainingLines) {
-  const SearchCase& c = GetParam();
+TEST_P(InteractiveExample, ResultsAndRemainingLines) {
+  const WorkedExample& c = GetParam();
   auto term = Start();
   ChooseFiles(*term, "list.txt", "out.txt", "rest.txt");
-  Search(*term, c.kindKey, c.typedKey);
+  // The menu key typed in lower case.
+  const std::string kindKey(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c.kind[0]))));
+  Search(*term, kindKey, c.typed);
 
   EXPECT_EQ(Read("OUT.TXT"), SampleText(c.results));
   EXPECT_EQ(Read("REST.TXT"), SampleText(c.remaining));
@@ -48,8 +40,7 @@ TEST_P(WorkedExampleTest, ResultsAndRemainingLines) {
   const int count = static_cast<int>(c.results.size());
   for (int i = 0; i < count; ++i) {
     const int row = 24 - count + i;
-    EXPECT_EQ(term->Row(row), RowWith(SampleLines().at(static_cast<std::size_t>(c.results[i] - 1))))
-        << "row " << row << "\n" << term->Dump();
+    EXPECT_EQ(term->Row(row), RowWith(SampleLine(c.results[i]))) << "row " << row << "\n" << term->Dump();
   }
   EXPECT_EQ(term->Row(24), BlankRow()) << term->Dump();
   if (c.routeFound) {
@@ -61,29 +52,8 @@ TEST_P(WorkedExampleTest, ResultsAndRemainingLines) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, WorkedExampleTest,
-    ::testing::Values(
-        SearchCase{"RouteFirstLine", "r", "QX1AB", {1}, {}, true},
-        SearchCase{"RouteEndsTheScan", "r", "QX1CD", {2}, {1}, true},
-        SearchCase{"RoutePrefix", "r", "QX1*", {1, 2}, {3, 4, 5}},
-        SearchCase{"RouteEveryLine", "r", "*", {1, 2, 3, 4, 5}, {}},
-        SearchCase{"HRoutePart", "h", "ZZ", {1, 3}, {2, 4, 5}},
-        SearchCase{"HRouteTwoParts", "h", "ZZ.CTRY", {1, 3}, {2, 4, 5}},
-        SearchCase{"HRouteGridPart", "h", "AB12", {2}, {1, 3, 4, 5}},
-        SearchCase{"GridExact", "g", "AB12", {2}, {1, 3, 4, 5}},
-        SearchCase{"GridWildcard", "g", "A*", {2, 3}, {1, 4, 5}},
-        SearchCase{"GridFindsAnyPart", "g", "ZZ", {1, 3}, {2, 4, 5}},
-        SearchCase{"City", "c", "TESTVILLE", {1, 2}, {3, 4, 5}},
-        SearchCase{"CityOfTwoWords", "c", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
-        SearchCase{"CityNotInTheMiddle", "c", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
-        SearchCase{"State", "s", "ZZ", {1, 3}, {2, 4, 5}},
-        SearchCase{"StateOfTwoLetters", "s", "ZZZ", {1, 3}, {2, 4, 5}},
-        SearchCase{"ZipExact", "z", "99501", {1}, {2, 3, 4, 5}},
-        SearchCase{"ZipWildcardStar", "z", "995*", {1, 2}, {3, 4, 5}},
-        SearchCase{"ZipWildcardHash", "z", "99#", {1, 2, 3}, {4, 5}},
-        SearchCase{"ZipLeadingStarIsACharacter", "z", "*99", {}, {1, 2, 3, 4, 5}}),
-    [](const ::testing::TestParamInfo<SearchCase>& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(WorkedExample, InteractiveExample, ::testing::ValuesIn(WorkedExamples()),
+                         test::CaseName{});
 
 TEST_F(SearchTest, AnotherStartsOverAtTheTitleScreen) {
   Write("infile.trn", "list.txt\r\n");
@@ -126,6 +96,32 @@ TEST_F(SearchTest, QAtTheMenuStartsOverWithThePrinterOff) {
   // With the printer off the search reaches no printer (there is none here).
   Search(*term, "s", "YY");
   EXPECT_EQ(term->Row(23), RowWith(SampleLines()[1])) << term->Dump();
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  ExpectExitScreen(*term, CentredRow(kAnotherQuit));
+}
+
+// A list of random bytes, cursor codes 28 to 31 among them, listed whole by
+// a route search for "*": whatever its lines do with the cursor, row 25 is
+// the program's alone.
+TEST_F(SearchTest, RandomListBytesNeverWriteOnTheStatusRow) {
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> byte(0, 255);
+  std::uniform_int_distribution<int> cursorCode(28, 31);
+  std::string list;
+  for (int i = 0; i < 64 * 1024; ++i) {
+    // One byte in four a cursor code, so that lines wander often.
+    list += static_cast<char>(i % 4 == 0 ? cursorCode(random) : byte(random));
+  }
+  Write("random.txt", list);
+  auto term = Start();
+  ChooseFiles(*term, "random.txt", "", "");
+  PickKind(*term, "r");
+  TypeKey(*term, "*");
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(term->WaitForRow(25, kAnotherQuit, 10s)) << term->Dump();
+  term->Settle();
+  EXPECT_EQ(term->Row(25), CentredRow(kAnotherQuit)) << term->Dump();
   term->Type("q");
   ASSERT_TRUE(EndedNormally(*term));
   ExpectExitScreen(*term, CentredRow(kAnotherQuit));

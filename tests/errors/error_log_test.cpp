@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -45,16 +46,6 @@ TEST(ErrorLogEntryTest, WritesTheNumberInFullAndTheNameAsGiven) {
 
 class AppendErrorLogEntryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "error-log-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
   static std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -69,7 +60,8 @@ class AppendErrorLogEntryTest : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir_;
+  test::TempTree tree_;  // gives back the rights a test takes away before it goes
+  const fs::path dir_ = tree_.root();
 };
 
 TEST_F(AppendErrorLogEntryTest, CreatesAMissingLogWithTheModeTheUmaskAllows) {
@@ -101,6 +93,38 @@ TEST_F(AppendErrorLogEntryTest, FailuresRaiseTheirErrorNumbers) {
   EXPECT_EQ(RaisedBy((dir_ / "ERROR.LOG").string()), 75);
   // A device that takes no byte: the whole entry cannot be written.
   EXPECT_EQ(RaisedBy("/dev/full"), 61);
+}
+
+// A log that is one of the search's files, through a link, another link or
+// a hard link, is a failure of the log, and that file stays as it was; a link
+// to any other file is followed.
+TEST_F(AppendErrorLogEntryTest, NeverWritesIntoTheFilesOfTheSearch) {
+  const fs::path list = dir_ / "list.txt";
+  const fs::path other = dir_ / "notes.txt";
+  std::ofstream(list, std::ios::binary) << "QX1AB  .#RGN.ZZ\r\n";
+  std::ofstream(other, std::ios::binary) << "notes\r\n";
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink(list, dir_ / "to-list");
+  fs::create_symlink("../to-list", dir_ / "sub" / "ERROR.LOG");
+  fs::create_hard_link(list, dir_ / "hard.log");
+  fs::create_symlink(other, dir_ / "to-notes");
+  struct stat st {};
+  ASSERT_EQ(::stat(list.c_str(), &st), 0);
+  const std::vector<FileIdentity> userFiles = {FileIdentity{1, 1}, IdentityFromStat(st)};
+
+  for (const fs::path& log : {list, dir_ / "to-list", dir_ / "sub" / "ERROR.LOG", dir_ / "hard.log"}) {
+    int number = 0;
+    try {
+      AppendErrorLogEntry(log.string(), 57, "LIST.TXT", userFiles);
+    } catch (const RunError& e) {
+      number = e.number();
+    }
+    EXPECT_EQ(number, 70) << log;
+  }
+  EXPECT_EQ(Contents(list), "QX1AB  .#RGN.ZZ\r\n");
+
+  AppendErrorLogEntry((dir_ / "to-notes").string(), 57, "LIST.TXT", userFiles);
+  EXPECT_EQ(Contents(other), "notes\r\n" + ErrorLogEntry(57, "LIST.TXT"));
 }
 
 TEST_F(AppendErrorLogEntryTest, ADirectoryWithoutWriteRightRaises) {

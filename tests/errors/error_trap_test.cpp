@@ -5,18 +5,20 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program_steps.h"
+#include "app/step_loop.h"
+#include "base/run_error.h"
 #include "errors/error_log.h"
-#include "errors/run_error.h"
-#include "frame/frame_steps.h"
-#include "platform/temp_tree.h"
+#include "frame/title_screen.h"
+#include "support/temp_tree.h"
 #include "search/search_list.h"
 #include "support/scripted_terminal.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::ScriptedTerminal;
-using testing::TempTree;
+using test::ScriptedTerminal;
+using test::TempTree;
 
 const std::string kBlankRow(Screen::kColumns, ' ');
 
@@ -63,6 +65,32 @@ TEST_F(ErrorTrapTest, ShowsTheFailureOnRow12AndAppendsItsLogEntry) {
   EXPECT_EQ(tree.Read("ERROR.LOG"),
             "*** Tarnwell *** Execution error # 53\r\n\r\n\r\nLast file opened LIST.TXT\r\n" +
                 std::string(66, '-') + "\r\n");
+}
+
+// The end after a trapped failure does not look like a normal one: the exit
+// screen keeps the error line as the trap wrote it, and the status is 1.
+TEST_F(ErrorTrapTest, TrappedFailureStaysOnTheExitScreenAndEndsWithStatus1) {
+  tree.File("bbs.txt", "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\n");
+  keys.Type("bbs.txt\r" "nodir\\out.txt\r" "n" "y" "s" "ZZ\r");
+  EXPECT_EQ(RunSteps(program), 1);
+  EXPECT_TRUE(keys.empty());
+
+  const std::string errorLine = "Execution Error # 76  Path not found";
+  for (int row = 1; row <= 24; ++row) {
+    std::string expected = kBlankRow;
+    if (row == 2) expected = Centered("Thank you for using");
+    if (row == 4) expected = Centered(kTitleText);
+    if (row == 12) expected = FromColumn(12, errorLine);
+    EXPECT_EQ(Row(row), expected) << "row " << row;
+  }
+  for (int column = 12; column < 12 + static_cast<int>(errorLine.size()); ++column) {
+    EXPECT_EQ(console.screen().At(12, column), (Cell{console.screen().At(12, column).ch, 14, 1})) << column;
+  }
+  // The cursor stays after the title, as on every exit screen.
+  EXPECT_EQ(console.screen().cursorRow(), 4);
+  EXPECT_EQ(console.screen().cursorColumn(), CenterColumn(std::string_view(kTitleText).size()) + 39);
+  EXPECT_EQ(keys.bells, 1);
+  EXPECT_EQ(tree.Read("ERROR.LOG"), ErrorLogEntry(76, "OUTFILE.TRN"));
 }
 
 TEST_F(ErrorTrapTest, NumberWithoutTextStillGetsItsLineAndEntry) {

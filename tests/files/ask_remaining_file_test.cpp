@@ -2,7 +2,7 @@
 
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kQuestion =
@@ -102,6 +102,19 @@ TEST_F(RemainingFileTest, NameThatReachesAChosenFileIsRefused) {
   }
 }
 
+TEST_F(RemainingFileTest, NameThatReachesATerminalIsRefused) {
+  const PseudoTerminal terminal;
+  tree.Link(terminal.path(), "console-link");
+  for (const std::string& typed : {terminal.path(), std::string("CONSOLE-LINK")}) {
+    SCOPED_TRACE(typed);
+    keys = ScriptedTerminal{};
+    keys.Type(typed + "\r");
+    EXPECT_EQ(Drive(Step::EnterRemainingName), std::nullopt);
+    EXPECT_EQ(keys.bells, 1);
+    EXPECT_EQ(Row(20), kBlankRow);
+  }
+}
+
 TEST_F(RemainingFileTest, NewOutputNameIsNoClash) {
   state().outputFileName = "FRESH.TXT";
   keys.Type("fresh.txt\r");
@@ -171,4 +184,4 @@ TEST_F(RemainingFileTest, NoticeAndNewNameClearRow23Differently) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -2,7 +2,7 @@
 
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kConfirm = "Are these Path/Files OK ? <Y>es <N>o <Q>uit ?";
@@ -114,4 +114,4 @@ TEST_F(ConfirmFilesTest, QAtEveryQuestionEndsTheProgram) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -1,18 +1,23 @@
 #pragma once
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "app/program_steps.h"
 #include "files/file_dialogue.h"
-#include "frame/frame_steps.h"
+#include "frame/title_screen.h"
 #include "frame/program.h"
-#include "frame/step_loop.h"
-#include "platform/temp_tree.h"
+#include "app/step_loop.h"
+#include "support/temp_tree.h"
 #include "support/scripted_terminal.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 inline constexpr const char* kDedication = "For the operators who keep the routes open";
 
@@ -33,6 +38,27 @@ inline std::string FromColumn20(std::string_view text) {
 }
 
 inline const std::string kBlankRow(Screen::kColumns, ' ');
+
+// A pseudo-terminal for the test's life: a terminal device that a typed name
+// can reach (the test itself may have no terminal).
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    path_ = ::ptsname(master_);
+  }
+  ~PseudoTerminal() { ::close(master_); }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  // /dev/pts/N
+  const std::string& path() const { return path_; }
+
+ private:
+  int master_;
+  std::string path_;
+};
 
 // The dialogue on a scripted console, in a fresh current directory.
 class DialogueTest : public ::testing::Test {
@@ -72,4 +98,4 @@ class DialogueTest : public ::testing::Test {
   Program program{console, ProgramSettings{kDedication, ""}};
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

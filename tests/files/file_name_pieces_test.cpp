@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/directory_search.h"
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::TempTree;
+using test::TempTree;
 
 TEST(BareName, TextAfterTheLastSeparator) {
   struct Case {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/ascii_fold.h"
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kNotFoundTail = " Does not exist, try <A>gain <Q>uit ?";
@@ -137,4 +138,4 @@ TEST_F(InputFileTest, EmptyNameEndsOnTheExitScreen) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "base/ascii_fold.h"
 #include "files/dialogue_fixture.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 const std::string kHint = "Hit <Enter> for screen output only";
@@ -84,6 +85,27 @@ TEST_F(OutputFileTest, NameThatReachesTheListFileIsRefused) {
     EXPECT_EQ(Row(25), Centered(kHint));
     EXPECT_EQ(Row(23), kBlankRow);
   }
+}
+
+// A terminal would get the list's bytes raw: a name that reaches one, by its
+// path in any letter case or through a link, is refused like the list file.
+TEST_F(OutputFileTest, NameThatReachesATerminalIsRefused) {
+  const PseudoTerminal terminal;
+  tree.Link(terminal.path(), "console-link");
+  for (const std::string& typed : {terminal.path(), FoldUpper(terminal.path()), std::string("console-link")}) {
+    SCOPED_TRACE(typed);
+    keys = ScriptedTerminal{};
+    keys.Type(typed + "\r");
+    EXPECT_EQ(Drive(Step::SelectOutputFile), std::nullopt);
+    EXPECT_EQ(keys.bells, 1);
+    EXPECT_EQ(Row(15), kBlankRow);
+    EXPECT_EQ(CursorRow(), 15);
+  }
+  // Other devices are no terminals.
+  keys = ScriptedTerminal{};
+  keys.Type("/dev/null\r");
+  EXPECT_EQ(EnterOutputName(program), Step::AskRemainingFile);
+  EXPECT_EQ(keys.bells, 0);
 }
 
 // A wildcard name is judged by its first match, in byte order of the names.
@@ -186,4 +208,4 @@ TEST_F(OutputFileTest, QAtTheNoticeQuits) {
 }
 
 }  // namespace
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -1,3 +1,4 @@
+#include "base/ascii_fold.h"
 #include "frame/console.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 namespace tarnwell {
 namespace {
 
-using testing::ScriptedTerminal;
+using test::ScriptedTerminal;
 
 TEST(ReadLine, EchoesFromTheCursorAndEndsTheLine) {
   ScriptedTerminal keys;

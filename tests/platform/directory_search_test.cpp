@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::TempTree;
+using test::TempTree;
 
 TEST(MatchesWildcards, StarIsAnyRunQuestionMarkExactlyOne) {
   struct Case {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::TempTree;
+using test::TempTree;
 
 TEST(SameFile, LinksAndSpellingsOfOneFileAreTheSame) {
   TempTree tree;

@@ -9,13 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "platform/signal_watch.h"
+#include "support/signal_later.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -35,15 +37,8 @@ int RaisedBy(LinePrinter& printer, const std::string& text = "QX1AB.#NE.USA.NA")
 
 class LinePrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "line-printer-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
   void TearDown() override {
     if (readerFd_ >= 0) ::close(readerFd_);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
   }
   std::string MakeFifo() {
     const std::string path = (dir_ / "printer.fifo").string();
@@ -60,7 +55,8 @@ class LinePrinterTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  fs::path dir_;
+  test::TempTree tree_;
+  const fs::path dir_ = tree_.root();
   int readerFd_ = -1;
 };
 
@@ -173,6 +169,38 @@ TEST(PrinterFaultFromStatusTest, ReadsTheStatusByteAsThePrinterDriverDoes) {
   for (const auto& c : cases) {
     EXPECT_EQ(PrinterFaultFromStatus(c.status), c.expected) << "status 0x" << std::hex << c.status;
   }
+}
+
+// A printer that takes nothing: the wait for it ends with a termination
+// signal, long before the write timeout.
+TEST_F(LinePrinterTest, ATerminationSignalEndsTheWaitForThePrinter) {
+  const std::string fifo = MakeFifo();
+  OpenReader(fifo);
+  const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(filler, 0);
+  const std::string block(4096, '#');
+  while (::write(filler, block.data(), block.size()) > 0) {
+  }
+  ::close(filler);
+
+  SignalWatch watch;
+  LinePrinter printer(fifo, milliseconds(5000));
+  const auto started = std::chrono::steady_clock::now();
+  int signal = 0;
+  int number = 0;
+  {
+    test::SignalLater term(SIGTERM, milliseconds(100));
+    try {
+      printer.PrintLine("QX1AB.#NE.USA.NA");
+    } catch (const TerminationRequest& request) {
+      signal = request.signal;
+    } catch (const RunError& e) {
+      number = e.number();
+    }
+    term.Done();
+  }
+  EXPECT_EQ(signal, SIGTERM) << "error " << number;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(100) + kTerminationGrace + milliseconds(500));
 }
 
 }  // namespace

@@ -1,42 +1,38 @@
 #include "platform/line_reader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "platform/signal_watch.h"
+#include "support/signal_later.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-// A file in a fresh temporary directory, removed with it.
+// A fresh temporary directory, removed with everything in it.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/lrXXXXXX");
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+  // Writes `bytes` to the file `name` in it; gives the file's full name.
   std::string Write(const std::string& name, const std::string& bytes) const {
-    const std::string file = path_ + "/" + name;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(fd, 0);
-    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ::close(fd);
-    return file;
+    tree_.File(name, bytes);
+    return tree_.Path(name);
   }
-  const std::string& path() const { return path_; }
+  std::string path() const { return tree_.root().string(); }
 
  private:
-  std::string path_;
+  test::TempTree tree_;
 };
 
 std::vector<std::string> ReadAll(LineReader& reader) {
@@ -47,7 +43,7 @@ std::vector<std::string> ReadAll(LineReader& reader) {
 }
 
 std::vector<std::string> ReadFile(const std::string& path, std::size_t blockSize = LineReader::kDefaultBlockSize) {
-  LineReader reader(::open(path.c_str(), O_RDONLY), path, blockSize);
+  LineReader reader(UniqueFd(::open(path.c_str(), O_RDONLY)), path, blockSize);
   return ReadAll(reader);
 }
 
@@ -119,12 +115,13 @@ TEST(LineReaderTest, ReadsFromAPipeInSmallPieces) {
   // The pieces arrive one by one, so a CR may end one read and its LF begin the next.
   std::thread writer([fd = fds[1]] {
     for (const char* piece : {"one\r", "\ntwo", "\r", "three\n", "\r\n", "four"}) {
-      ::write(fd, piece, std::char_traits<char>::length(piece));
+      const auto length = std::char_traits<char>::length(piece);
+      if (::write(fd, piece, length) != static_cast<ssize_t>(length)) break;  // the reader then sees too few lines
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);
   });
-  LineReader reader(fds[0], "pipe");
+  LineReader reader(UniqueFd{fds[0]}, "pipe");
   const Lines lines = ReadAll(reader);
   writer.join();
   EXPECT_EQ(lines, (Lines{"one", "two", "three", "", "four"}));
@@ -209,7 +206,7 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
     const rlimit limit{cap, cap};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(91);
     try {
-      LineReader reader(fds[0], "endless");
+      LineReader reader(UniqueFd{fds[0]}, "endless");
       std::string_view line;
       reader.Next(line);
     } catch (const RunError& e) {
@@ -224,6 +221,57 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
   ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 7);
 #endif
+}
+
+// A named pipe as the list: opening never waits, the first read waits for a
+// writer (a pipe without one would read as empty), and a termination signal
+// ends that wait.
+class PipeListTest : public ::testing::Test {
+ protected:
+  PipeListTest() : fifo_(dir_.path() + "/list.fifo") { EXPECT_EQ(::mkfifo(fifo_.c_str(), 0600), 0); }
+  // A writer that comes late and writes `bytes`.
+  void WriteLater(std::string bytes, std::chrono::milliseconds delay) {
+    writer_ = std::thread([this, bytes = std::move(bytes), delay] {
+      std::this_thread::sleep_for(delay);
+      const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      if (::write(fd, bytes.data(), bytes.size()) < 0) {
+      }
+      ::close(fd);
+    });
+  }
+  ~PipeListTest() override {
+    if (writer_.joinable()) writer_.join();
+  }
+
+  TempDir dir_;
+  std::string fifo_;
+  std::thread writer_;
+};
+
+TEST_F(PipeListTest, WaitsForALateWriter) {
+  WriteLater("QX1AB\r\nQX2CD", std::chrono::milliseconds(300));
+  LineReader reader = LineReader::Open(fifo_);
+  EXPECT_EQ(ReadAll(reader), (Lines{"QX1AB", "QX2CD"}));
+}
+
+TEST_F(PipeListTest, ATerminationSignalEndsTheWaitForAWriter) {
+  SignalWatch watch;
+  const auto started = std::chrono::steady_clock::now();
+  int signal = 0;
+  {
+    // Should the wait not end, a writer that comes and goes frees it.
+    test::SignalLater hangUp(SIGHUP, std::chrono::milliseconds(100), [this] { WriteLater("", {}); });
+    try {
+      LineReader reader = LineReader::Open(fifo_);
+      ReadAll(reader);
+    } catch (const TerminationRequest& request) {
+      signal = request.signal;
+    }
+    hangUp.Done();
+  }
+  EXPECT_EQ(signal, SIGHUP);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
 }
 
 }  // namespace

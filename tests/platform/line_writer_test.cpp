@@ -4,25 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
 class LineWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/lwXXXXXX");
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   static std::string Contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,7 +36,8 @@ class LineWriterTest : public ::testing::Test {
     return 0;
   }
 
-  std::string dir_;
+  test::TempTree tree_;
+  const std::string dir_ = tree_.root().string();
 };
 
 TEST_F(LineWriterTest, ReplaceEmptiesAndAppendKeeps) {

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
-#include "platform/temp_tree.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::TempTree;
+using test::TempTree;
 
 // errno of opening `path` for writing the way an output file is opened; 0 when
 // the open succeeds (the file is then created and closed again).

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
+
 namespace tarnwell {
 namespace {
 
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"PaperWinsOverCover", {Condition::kStopped, true, {"cover-open-error", "media-empty-error"}}, 27},
         StateCase{"CoverWinsOverStopped", {Condition::kStopped, false, {"paused", "cover-open-error"}}, 25},
         StateCase{"StoppedWinsOverOtherError", {Condition::kStopped, true, {"spool-area-full-error"}}, 24}),
-    [](const ::testing::TestParamInfo<StateCase>& tested) { return std::string(tested.param.name); });
+    test::CaseName());
 
 struct StatusCase {
   const char* name;
@@ -79,9 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, IppStatusTest,
                                            StatusCase{"InternalError", 0x0500, 57},
                                            StatusCase{"Forbidden", 0x0401, 57},
                                            StatusCase{"DocumentFormatNotSupported", 0x040a, 57}),
-                         [](const ::testing::TestParamInfo<StatusCase>& tested) {
-                           return std::string(tested.param.name);
-                         });
+                         test::CaseName());
 
 TEST(ReasonKeywordTest, DropsOnlyASeveritySuffix) {
   EXPECT_EQ(ReasonKeyword("media-empty-error"), "media-empty");

@@ -22,10 +22,17 @@ TEST(SignalWatchTest, EndingSignalsAreNotedNotActedOn) {
 
 TEST(SignalWatchTest, InterruptIsTakenOnce) {
   SignalWatch watch;
+  EXPECT_EQ(PendingTermination(), 0);
   std::raise(SIGINT);
+  // Until a key loop takes it, an interrupt ends any wait as a termination.
+  EXPECT_EQ(PendingTermination(), SIGINT);
   EXPECT_TRUE(watch.TakeInterrupt());
   EXPECT_FALSE(watch.TakeInterrupt());
   EXPECT_EQ(watch.endRequest(), 0);
+  EXPECT_EQ(PendingTermination(), 0);
+  std::raise(SIGTERM);
+  std::raise(SIGINT);
+  EXPECT_EQ(PendingTermination(), SIGTERM);
 }
 
 TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
@@ -39,6 +46,7 @@ TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
     std::raise(SIGHUP);
     EXPECT_EQ(watch.endRequest(), SIGHUP);
   }
+  EXPECT_EQ(PendingTermination(), 0);  // nothing is left pending for code that runs later
   EXPECT_EQ(gOwnHandlerRan, 0);
   std::raise(SIGHUP);
   EXPECT_EQ(gOwnHandlerRan, 1);
@@ -46,6 +54,23 @@ TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
 
   SignalWatch next;
   EXPECT_EQ(next.endRequest(), 0);
+}
+
+TEST(SignalWatchTest, ASignalIgnoredBeforeStaysIgnored) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGHUP, &ignore, &before);
+  {
+    SignalWatch watch;
+    std::raise(SIGHUP);  // as under nohup: no end request
+    EXPECT_EQ(watch.endRequest(), 0);
+    EXPECT_EQ(PendingTermination(), 0);
+  }
+  struct sigaction after {};
+  sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 }  // namespace

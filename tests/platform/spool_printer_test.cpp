@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "support/print_scheduler.h"
 
 namespace tarnwell {
 namespace {
 
-using ::tarnwell::testing::PrintScheduler;
+using ::tarnwell::test::PrintScheduler;
 
 const std::string kLine1 = "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }";
 const std::string kLine2 = "QX2EF  .AC34.#OTHR.ZZ.CTRY.CONT { NORTHFIELD ZZ 99777 }";

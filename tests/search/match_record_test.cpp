@@ -2,42 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "search/prepare_search_key.h"
+#include "support/case_name.h"
+#include "support/sample_list.h"
 
 namespace tarnwell {
 namespace {
 
-const std::vector<std::string> kExampleLines = {
-    "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }",
-    "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }",
-    "QX2EF  .AC34.#OTHR.ZZ.CTRY.CONT { NORTHFIELD ZZ 99777 }",
-    "9QX3GH  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }",
-    "QX4IJ  .#RGN.ZZ.CTRY.CONT.",
-};
+using test::SampleLines;
+using test::WorkedExample;
 
-struct WorkedExample {
-  const char* letter;
-  const char* typed;
-  std::vector<int> results;    // line numbers from 1
-  std::vector<int> remaining;  // line numbers from 1
-  bool routeFound = false;
-};
+class MatchRecordExample : public ::testing::TestWithParam<WorkedExample> {};
 
-// Runs the lines through MatchRecord as the scan does: in order, ending at a
-// route found. Every text is checked to be the line itself (these lines have no
-// blanks at their ends, so trimming leaves them alone).
-void RunExample(const WorkedExample& example) {
-  SCOPED_TRACE(std::string(example.letter) + ", " + example.typed);
-  const std::optional<PreparedSearch> search = PrepareSearchKey(example.letter, example.typed);
+// Runs the sample lines through MatchRecord as the scan does: in order, ending
+// at a route found. Every text is checked to be the line itself (these lines
+// have no blanks at their ends, so trimming leaves them alone).
+TEST_P(MatchRecordExample, ListsTheTabledLines) {
+  const WorkedExample& example = GetParam();
+  const std::optional<PreparedSearch> search = PrepareSearchKey(example.kind, example.typed);
   ASSERT_TRUE(search.has_value());
+  EXPECT_EQ(search->key, example.preparedKey);
   std::vector<int> results;
   std::vector<int> remaining;
   bool routeFound = false;
-  for (int number = 1; number <= static_cast<int>(kExampleLines.size()) && !routeFound; ++number) {
-    const std::string& line = kExampleLines[static_cast<std::size_t>(number - 1)];
+  for (int number = 1; number <= static_cast<int>(SampleLines().size()) && !routeFound; ++number) {
+    const std::string& line = SampleLines()[static_cast<std::size_t>(number - 1)];
     const MatchResult result = MatchRecord(search->kind, search->key, line);
     EXPECT_EQ(result.text, line);
     switch (result.outcome) {
@@ -58,30 +51,8 @@ void RunExample(const WorkedExample& example) {
   EXPECT_EQ(routeFound, example.routeFound);
 }
 
-TEST(MatchRecordTest, WorkedExamplesOnTheFiveLines) {
-  const WorkedExample examples[] = {
-      {"R", "QX1AB", {1}, {}, true},
-      {"R", "QX1CD", {2}, {1}, true},
-      {"R", "QX1*", {1, 2}, {3, 4, 5}},
-      {"R", "*", {1, 2, 3, 4, 5}, {}},
-      {"H", "ZZ", {1, 3}, {2, 4, 5}},
-      {"H", "ZZ.CTRY", {1, 3}, {2, 4, 5}},
-      {"H", "AB12", {2}, {1, 3, 4, 5}},
-      {"G", "AB12", {2}, {1, 3, 4, 5}},
-      {"G", "A*", {2, 3}, {1, 4, 5}},
-      {"G", "ZZ", {1, 3}, {2, 4, 5}},
-      {"C", "TESTVILLE", {1, 2}, {3, 4, 5}},
-      {"C", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
-      {"C", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
-      {"S", "ZZ", {1, 3}, {2, 4, 5}},
-      {"S", "ZZZ", {1, 3}, {2, 4, 5}},
-      {"Z", "99501", {1}, {2, 3, 4, 5}},
-      {"Z", "995*", {1, 2}, {3, 4, 5}},
-      {"Z", "99#", {1, 2, 3}, {4, 5}},
-      {"Z", "*99", {}, {1, 2, 3, 4, 5}},
-  };
-  for (const WorkedExample& example : examples) RunExample(example);
-}
+INSTANTIATE_TEST_SUITE_P(WorkedExample, MatchRecordExample, ::testing::ValuesIn(test::WorkedExamples()),
+                         test::CaseName{});
 
 struct LineCase {
   const char* what;

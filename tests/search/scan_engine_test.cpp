@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -15,6 +14,8 @@
 #include "platform/line_writer.h"
 #include "search/match_record.h"
 #include "search/prepare_search_key.h"
+#include "support/sample_list.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -53,12 +54,6 @@ struct Outcome {
 
 class ScanEngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + std::string("/seXXXXXX");
-    dir_ = mkdtemp(pattern.data());
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
   std::string ListFile(const std::string& bytes) {
     const std::string path = dir_ + "/LIST.TXT";
     std::ofstream(path, std::ios::binary) << bytes;
@@ -69,7 +64,7 @@ class ScanEngineTest : public ::testing::Test {
                ScanOptions options = {}, LineWriter::LineEnd remainingEnd = LineWriter::LineEnd::CrLf,
                bool withResults = true, bool withRemaining = true,
                std::size_t blockSize = LineReader::kDefaultBlockSize) {
-    LineReader list(::open(listPath.c_str(), O_RDONLY), listPath, blockSize);
+    LineReader list(UniqueFd(::open(listPath.c_str(), O_RDONLY)), listPath, blockSize);
     LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
     LineWriter remaining = LineWriter::Open(dir_ + "/REST.TXT", LineWriter::Mode::Replace, remainingEnd);
     Outcome outcome;
@@ -115,7 +110,8 @@ class ScanEngineTest : public ::testing::Test {
     return outcome;
   }
 
-  std::string dir_;
+  test::TempTree tree_;
+  const std::string dir_ = tree_.root().string();
 };
 
 void ExpectSame(const Outcome& got, const Outcome& want, const std::string& what) {
@@ -128,19 +124,15 @@ void ExpectSame(const Outcome& got, const Outcome& want, const std::string& what
   EXPECT_EQ(got.summary.stopped, want.summary.stopped) << what;
 }
 
-const char* const kExampleList =
-    "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n"
-    "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }\r\n"
-    "QX2EF  .AC34.#OTHR.ZZ.CTRY.CONT { NORTHFIELD ZZ 99777 }\r\n"
-    "9QX3GH  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n"
-    "QX4IJ  .#RGN.ZZ.CTRY.CONT.\r\n";
+using test::AllSamples;
+using test::SampleText;
 
 TEST_F(ScanEngineTest, RouteFoundEndsTheScanAtItsLine) {
   RecordingListener listener;
-  const Outcome got = Scan(ListFile(kExampleList), SearchKind::Route, "QX1CD  ", listener);
-  EXPECT_EQ(got.results, "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }\r\n");
-  EXPECT_EQ(got.remaining, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n");
-  EXPECT_EQ(got.events, "R:QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }\n");
+  const Outcome got = Scan(ListFile(AllSamples()), SearchKind::Route, "QX1CD  ", listener);
+  EXPECT_EQ(got.results, SampleText({2}));
+  EXPECT_EQ(got.remaining, SampleText({1}));
+  EXPECT_EQ(got.events, "R:" + SampleText({2}, "\n"));
   EXPECT_TRUE(got.summary.routeFound);
   EXPECT_EQ(got.summary.linesRead, 2u);
 }
@@ -149,7 +141,7 @@ TEST_F(ScanEngineTest, StopLeavesTheCheckedLineOut) {
   // With a check after every byte the first check follows line 1, which is not
   // a result and must not reach the remaining records.
   RecordingListener listener(1);
-  const Outcome got = Scan(ListFile(kExampleList), SearchKind::State, " YY ", listener, {.pollBytes = 1});
+  const Outcome got = Scan(ListFile(AllSamples()), SearchKind::State, " YY ", listener, {.pollBytes = 1});
   EXPECT_TRUE(got.summary.stopped);
   EXPECT_EQ(got.summary.linesRead, 1u);
   EXPECT_EQ(got.remaining, "");
@@ -157,10 +149,10 @@ TEST_F(ScanEngineTest, StopLeavesTheCheckedLineOut) {
 
   // Stopping at the check that follows a result keeps that result.
   RecordingListener second(1);
-  const Outcome after = Scan(ListFile(kExampleList), SearchKind::State, " YY ", second);
+  const Outcome after = Scan(ListFile(AllSamples()), SearchKind::State, " YY ", second);
   EXPECT_EQ(after.summary.linesRead, 2u);
-  EXPECT_EQ(after.results, "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }\r\n");
-  EXPECT_EQ(after.remaining, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n");
+  EXPECT_EQ(after.results, SampleText({2}));
+  EXPECT_EQ(after.remaining, SampleText({1}));
 }
 
 TEST_F(ScanEngineTest, ResultIsInTheOutputFileBeforeTheListenerHearsOfIt) {
@@ -178,7 +170,7 @@ TEST_F(ScanEngineTest, ResultIsInTheOutputFileBeforeTheListenerHearsOfIt) {
     LineWriter** results_;
     std::string path_;
   };
-  LineReader list = LineReader::Open(ListFile(kExampleList));
+  LineReader list = LineReader::Open(ListFile(AllSamples()));
   LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
   LineWriter* resultsPointer = &results;
   Checking listener(&resultsPointer, dir_ + "/OUT.TXT");
@@ -188,7 +180,7 @@ TEST_F(ScanEngineTest, ResultIsInTheOutputFileBeforeTheListenerHearsOfIt) {
 
 TEST_F(ScanEngineTest, KeyboardIsCheckedWhileLinesArePassedOver) {
   std::string bytes;
-  while (bytes.size() < 4'000'000) bytes += "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n";
+  while (bytes.size() < 4'000'000) bytes += SampleText({1});
   RecordingListener listener;
   const Outcome got = Scan(ListFile(bytes), SearchKind::Zip, " 12345 ", listener, {.pollBytes = 64 << 10});
   EXPECT_EQ(got.remaining, bytes);
@@ -296,7 +288,7 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
 
 TEST_F(ScanEngineTest, WithoutARemainingFileOnlyResultsAreWritten) {
   RecordingListener listener;
-  const Outcome got = Scan(ListFile(kExampleList), SearchKind::City, "TESTVILLE", listener, {},
+  const Outcome got = Scan(ListFile(AllSamples()), SearchKind::City, "TESTVILLE", listener, {},
                            LineWriter::LineEnd::CrLf, true, false);
   EXPECT_EQ(got.remaining, "");
   EXPECT_EQ(got.summary.linesRead, 5u);

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "platform/terminal_device.h"
 #include "search/search_fixture.h"
 #include "search/search_list.h"
@@ -18,12 +18,12 @@
 namespace tarnwell {
 namespace {
 
-using testing::ListLines;
-using testing::PrintScheduler;
+using test::PrintScheduler;
+using test::SampleText;
 
 const ScanOptions kEveryLine{.pollBytes = 1};
 
-class SpooledSearchTest : public testing::SearchTest {
+class SpooledSearchTest : public test::SearchTest {
  protected:
   SpooledSearchTest() {
     // The spooler's printer: no device, the default destination.
@@ -55,7 +55,7 @@ TEST_F(SpooledSearchTest, QAtThePauseSendsTheResultsSoFar) {
   keys.Type("q");
   EXPECT_EQ(Run("S", "ZZ"), 0);
   EXPECT_EQ(scheduler.JobCount(), 1u);
-  EXPECT_EQ(scheduler.Captured(), ListLines({1}));
+  EXPECT_EQ(scheduler.Captured(), SampleText({1}));
 }
 
 // A failure elsewhere ends the search as if the printer had printed each line
@@ -63,7 +63,7 @@ TEST_F(SpooledSearchTest, QAtThePauseSendsTheResultsSoFar) {
 TEST_F(SpooledSearchTest, AFailureOfAnotherFileSendsWhatWasPrinted) {
   program.state.remainingFileName = "/dev/full";
   EXPECT_EQ(Run("S", "ZZ"), 61);
-  EXPECT_EQ(scheduler.Captured(), ListLines({1, 3}));
+  EXPECT_EQ(scheduler.Captured(), SampleText({1, 3}));
 }
 
 TEST_F(SpooledSearchTest, ATerminationDuringTheScanSendsWhatWasPrinted) {
@@ -71,7 +71,7 @@ TEST_F(SpooledSearchTest, ATerminationDuringTheScanSendsWhatWasPrinted) {
   keys.HoldForPolls(2).Press(KeyEvent::Named(NamedKey::Break));
   EXPECT_THROW(SearchList(program, "S", "ZZ", kEveryLine), TerminationRequest);
   EXPECT_EQ(scheduler.JobCount(), 1u);
-  EXPECT_EQ(scheduler.Captured(), ListLines({1, 3}));
+  EXPECT_EQ(scheduler.Captured(), SampleText({1, 3}));
 }
 
 // The printer's own failure: nothing is sent, not even later.

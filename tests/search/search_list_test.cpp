@@ -5,18 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "errors/run_error.h"
+#include "base/run_error.h"
 #include "search/search_fixture.h"
+#include "support/case_name.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::Centered;
-using testing::kBlankRow;
-using testing::kListLines;
-using testing::ListLines;
-using testing::Padded;
-using testing::SearchTest;
+using test::Centered;
+using test::kBlankRow;
+using test::Padded;
+using test::SampleLine;
+using test::SampleText;
+using test::SearchTest;
+using test::WorkedExample;
 
 std::string Searching(std::string_view key, std::string_view hint = " Hit space to stop") {
   return Centered("Searching for " + std::string(key) + std::string(hint));
@@ -37,32 +39,17 @@ int RunErrorNumber(Program& program, std::string_view kind, std::string_view key
   return 0;
 }
 
-struct Example {
-  const char* kind;
-  const char* typed;
-  const char* internalKey;
-  std::vector<int> results;
-  std::vector<int> remaining;
-  bool routeFound = false;
-};
+class SearchListExample : public SearchTest, public ::testing::WithParamInterface<WorkedExample> {};
 
-std::string LinesOf(const std::vector<int>& numbers) {
-  std::string text;
-  for (int n : numbers) text += ListLines({n});
-  return text;
-}
-
-class WorkedExample : public SearchTest, public ::testing::WithParamInterface<Example> {};
-
-TEST_P(WorkedExample, ResultsAndRemainingLinesAsTabled) {
-  const Example& e = GetParam();
+TEST_P(SearchListExample, ResultsAndRemainingLinesAsTabled) {
+  const WorkedExample& e = GetParam();
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
   SearchList(program, e.kind, e.typed);
 
-  EXPECT_EQ(tree.Read("OUT.TXT"), LinesOf(e.results));
-  EXPECT_EQ(tree.Read("REST.TXT"), LinesOf(e.remaining));
-  EXPECT_EQ(Row(25), Searching(e.internalKey));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText(e.results));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText(e.remaining));
+  EXPECT_EQ(Row(25), Searching(e.preparedKey));
   EXPECT_EQ(program.state.lastFileOpened, "LIST.TXT");
 
   // The results stand above row 24, the last one on row 23.
@@ -72,53 +59,34 @@ TEST_P(WorkedExample, ResultsAndRemainingLinesAsTabled) {
     EXPECT_EQ(Row(20), Padded(kHeading));
     EXPECT_EQ(Row(21), kBlankRow);
     EXPECT_EQ(Row(22), kBlankRow);
-    EXPECT_EQ(Row(23), Padded(kListLines[e.results[0] - 1]));
+    EXPECT_EQ(Row(23), Padded(SampleLine(e.results[0])));
     EXPECT_EQ(Row(19), kBlankRow);
   } else {
     const int first = 24 - static_cast<int>(e.results.size());
     for (std::size_t i = 0; i < e.results.size(); ++i) {
-      EXPECT_EQ(Row(first + static_cast<int>(i)), Padded(kListLines[e.results[i] - 1])) << "result " << i;
+      EXPECT_EQ(Row(first + static_cast<int>(i)), Padded(SampleLine(e.results[i]))) << "result " << i;
     }
     EXPECT_EQ(Row(first - 1), kBlankRow);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FiveLines, WorkedExample,
-    ::testing::Values(Example{"R", "QX1AB", "QX1AB  ", {1}, {}, true},
-                      Example{"R", "QX1CD", "QX1CD  ", {2}, {1}, true},
-                      Example{"R", "QX1*", "QX1", {1, 2}, {3, 4, 5}},
-                      Example{"R", "*", "", {1, 2, 3, 4, 5}, {}},
-                      Example{"H", "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
-                      Example{"H", "ZZ.CTRY", ".ZZ.CTRY.", {1, 3}, {2, 4, 5}},
-                      Example{"H", "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
-                      Example{"G", "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
-                      Example{"G", "A*", ".A", {2, 3}, {1, 4, 5}},
-                      Example{"G", "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
-                      Example{"C", "TESTVILLE", "TESTVILLE", {1, 2}, {3, 4, 5}},
-                      Example{"C", "TESTVILLE HEIGHTS", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
-                      Example{"C", "HEIGHTS", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
-                      Example{"S", "ZZ", " ZZ ", {1, 3}, {2, 4, 5}},
-                      Example{"S", "ZZZ", " ZZ ", {1, 3}, {2, 4, 5}},
-                      Example{"Z", "99501", " 99501 ", {1}, {2, 3, 4, 5}},
-                      Example{"Z", "995*", " 995", {1, 2}, {3, 4, 5}},
-                      Example{"Z", "99#", " 99", {1, 2, 3}, {4, 5}},
-                      Example{"Z", "*99", " *99 ", {}, {1, 2, 3, 4, 5}}));
+INSTANTIATE_TEST_SUITE_P(WorkedExample, SearchListExample, ::testing::ValuesIn(test::WorkedExamples()),
+                         test::CaseName{});
 
 TEST_F(SearchTest, RouteOnPaperHasItsHeadingAndOneEmptyLineTheOutputFileTheLineAlone) {
   tree.File("PRN.OUT", "");
   program.state.printerSwitch = true;
   program.state.outputFileName = "OUT.TXT";
   SearchList(program, "R", "QX1CD");
-  EXPECT_EQ(tree.Read("PRN.OUT"), kHeading + "\r\n\r\n" + ListLines({2}));
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({2}));
+  EXPECT_EQ(tree.Read("PRN.OUT"), kHeading + "\r\n\r\n" + SampleText({2}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({2}));
 }
 
 TEST_F(SearchTest, PrinterTakesEveryResultAndIsOnlyOpenedForOne) {
   tree.File("PRN.OUT", "");
   program.state.printerSwitch = true;
   SearchList(program, "G", "A*");
-  EXPECT_EQ(tree.Read("PRN.OUT"), ListLines({2, 3}));
+  EXPECT_EQ(tree.Read("PRN.OUT"), SampleText({2, 3}));
 
   // No result, no printer: a missing device is never noticed.
   std::filesystem::remove(tree.root() / "PRN.OUT");
@@ -131,9 +99,9 @@ TEST_F(SearchTest, PrinterFailureComesAfterTheResultReachedFileAndScreen) {
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
   EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 68);
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
   EXPECT_EQ(tree.Read("REST.TXT"), "");
-  EXPECT_EQ(Row(23), Padded(kListLines[0]));
+  EXPECT_EQ(Row(23), Padded(SampleLine(1)));
 }
 
 TEST_F(SearchTest, OutputFailureEndsTheSearchBeforeTheResultIsPrinted) {
@@ -150,8 +118,8 @@ TEST_F(SearchTest, QAtThePauseAfterLineKLeavesLineKOutOfTheRemainingFile) {
   // The key arrives at the check after line 4; line 4 is no result.
   keys.HoldForPolls(3).Type("Q").Type("q");
   SearchList(program, "H", "ZZ", kEveryLine);
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1, 3}));
-  EXPECT_EQ(tree.Read("REST.TXT"), ListLines({2}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1, 3}));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2}));
   EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
   EXPECT_TRUE(keys.empty());
 }
@@ -171,9 +139,9 @@ TEST_F(SearchTest, ResultsAfterAResumeContinueAboveTheStatusRow) {
   program.state.outputFileName = "OUT.TXT";
   keys.HoldForPolls(1).Type(" ").Type(" ");  // pause after line 2, go on
   SearchList(program, "R", "*", kEveryLine);
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1, 2, 3, 4, 5}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1, 2, 3, 4, 5}));
   EXPECT_EQ(Row(25), Searching("", " Hit <Space> to stop"));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(19 + i), Padded(kListLines[i]));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(19 + i), Padded(SampleLine(i + 1)));
   EXPECT_EQ(Row(24), kBlankRow);
 }
 
@@ -182,7 +150,7 @@ TEST_F(SearchTest, KeyWaitingAtTheStartStopsTheScanAtItsFirstCheck) {
   program.state.outputFileName = "OUT.TXT";
   keys.Type("Q").Type("Q");
   SearchList(program, "R", "QX1*");  // the keyboard is looked at after each result
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_TRUE(keys.empty());
 }
@@ -194,8 +162,8 @@ TEST_F(SearchTest, AppendKeepsEarlierResultsTheRemainingFileIsReplacedAnyway) {
   program.state.remainingFileName = "REST.TXT";
   program.state.appendAnswer = "Y";
   SearchList(program, "S", "ZZ");
-  EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n" + ListLines({1, 3}));
-  EXPECT_EQ(tree.Read("REST.TXT"), ListLines({2, 4, 5}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n" + SampleText({1, 3}));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2, 4, 5}));
 
   // Without "Y" the output file holds this search alone, empty when it finds
   // nothing.
@@ -208,17 +176,17 @@ TEST_F(SearchTest, AppendingCreatesAMissingOutputFile) {
   program.state.outputFileName = "OUT.TXT";
   program.state.appendAnswer = "Y";
   SearchList(program, "Z", "99501");
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
 }
 
 TEST_F(SearchTest, TypedNamesFindTheirFilesWhateverTheCase) {
-  tree.File("list.txt", ListLines({3}));
+  tree.File("list.txt", SampleText({3}));
   std::filesystem::remove(tree.root() / "LIST.TXT");
   tree.File("out.txt", "OLD\r\n");
   program.state.outputFileName = "OUT.TXT";
   program.state.appendAnswer = "Y";
   SearchList(program, "H", "ZZ");
-  EXPECT_EQ(tree.Read("out.txt"), "OLD\r\n" + ListLines({3}));
+  EXPECT_EQ(tree.Read("out.txt"), "OLD\r\n" + SampleText({3}));
   EXPECT_FALSE(Exists("OUT.TXT"));
 }
 
@@ -242,7 +210,7 @@ TEST_F(SearchTest, ANameOfOneBlankMeansNoFile) {
   program.state.remainingFileName = " ";
   SearchList(program, "H", "ZZ");
   EXPECT_FALSE(Exists(" "));
-  EXPECT_EQ(Row(23), Padded(kListLines[2]));
+  EXPECT_EQ(Row(23), Padded(SampleLine(3)));
 }
 
 TEST_F(SearchTest, EmptyListGivesEmptyFiles) {

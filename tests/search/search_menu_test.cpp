@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "search/search_fixture.h"
 #include "search/search_steps.h"
+#include "support/case_name.h"
 
 namespace tarnwell {
 namespace {
 
-using testing::Centered;
-using testing::kBlankRow;
-using testing::ListLines;
-using testing::Padded;
-using testing::SearchTest;
+using test::Centered;
+using test::kBlankRow;
+using test::Padded;
+using test::SampleText;
+using test::SearchTest;
 
 const std::string kMenuLine = "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
 const std::string kPrinterOn = "<T>oggle Line Printer on";
@@ -71,11 +73,14 @@ TEST_F(MenuTest, AnyOtherKeyOpensItsEntryScreen) {
 }
 
 struct EntryScreen {
+  const char* name;
   std::uint8_t key;
   const char* prompt;
   const char* hint;
   bool gridWarning = false;
 };
+
+void PrintTo(const EntryScreen& e, std::ostream* out) { *out << e.name; }
 
 class EntryScreenTest : public MenuTest, public ::testing::WithParamInterface<EntryScreen> {};
 
@@ -103,23 +108,26 @@ TEST_P(EntryScreenTest, ShowsThePromptAndHintOfTheKey) {
 INSTANTIATE_TEST_SUITE_P(
     MenuKeys, EntryScreenTest,
     ::testing::Values(
-        EntryScreen{'R', "Enter the BBS you want to search the H-Route for", "A single wildcard may be used as in W1*"},
-        EntryScreen{'S', "Enter the State you wish to search for", ""},
-        EntryScreen{'C', "Enter the City you wish to search for", ""},
-        EntryScreen{'G', "Enter the grid square you wish to search for",
+        EntryScreen{"Route", 'R', "Enter the BBS you want to search the H-Route for",
+                    "A single wildcard may be used as in W1*"},
+        EntryScreen{"State", 'S', "Enter the State you wish to search for", ""},
+        EntryScreen{"City", 'C', "Enter the City you wish to search for", ""},
+        EntryScreen{"Grid", 'G', "Enter the grid square you wish to search for",
                     "A single wildcard may be used as in FN23* or F*", true},
-        EntryScreen{'Z', "Enter the Zipcode you wish to search for",
+        EntryScreen{"Zipcode", 'Z', "Enter the Zipcode you wish to search for",
                     "A single wildcard may be used as in 123*, 12* or 1*"},
-        EntryScreen{'H', "Enter the part of the H-route you wish to search for", ""},
-        EntryScreen{'X', "", ""}, EntryScreen{'5', "", ""}, EntryScreen{'0', "", ""},
-        EntryScreen{'\r', "", ""}, EntryScreen{27, "", ""}, EntryScreen{0, "", ""}));
+        EntryScreen{"HRoute", 'H', "Enter the part of the H-route you wish to search for", ""},
+        EntryScreen{"LetterX", 'X', "", ""}, EntryScreen{"Digit5", '5', "", ""},
+        EntryScreen{"Digit0", '0', "", ""}, EntryScreen{"Enter", '\r', "", ""},
+        EntryScreen{"Escape", 27, "", ""}, EntryScreen{"Nul", 0, "", ""}),
+    test::CaseName{});
 
 TEST_F(MenuTest, EntryIsReadAtRow13Column20AndFoldedBeforeTheSearch) {
   program.menuKey = 'R';
   keys.Type("qx1*\r");
   EXPECT_EQ(EnterSearchKey(program), Step::AskAnotherOrQuit);
-  EXPECT_EQ(tree.Read("OUT.TXT"), ListLines({1, 2}));
-  EXPECT_EQ(tree.Read("REST.TXT"), ListLines({3, 4, 5}));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1, 2}));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText({3, 4, 5}));
   EXPECT_EQ(Row(25), Centered("Searching for QX1 Hit space to stop"));
   // The echo as typed, moved up two rows by the two results.
   EXPECT_EQ(Row(11), Padded(std::string(19, ' ') + "qx1*"));
@@ -142,7 +150,7 @@ TEST_F(MenuTest, BlankBeforeQIsASearchText) {
   EXPECT_EQ(EnterSearchKey(program), Step::AskAnotherOrQuit);
   EXPECT_EQ(Row(25), Centered("Searching for Q   Hit space to stop"));
   EXPECT_EQ(tree.Read("OUT.TXT"), "");
-  EXPECT_EQ(tree.Read("REST.TXT"), ListLines({1, 2, 3, 4, 5}));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText({1, 2, 3, 4, 5}));
 }
 
 TEST_F(MenuTest, KeyWithoutMeaningSkipsTheSearch) {

@@ -22,7 +22,7 @@
 
 extern char** environ;
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -329,4 +329,4 @@ std::string PrintScheduler::LastTitle() const {
   return ReadFile(capture_.string() + ".title");
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

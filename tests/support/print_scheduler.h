@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 class PrintScheduler {
  public:
@@ -80,4 +80,4 @@ class PrintScheduler {
   std::size_t printedBefore_ = 0;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

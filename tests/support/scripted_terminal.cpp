@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 ScriptedTerminal& ScriptedTerminal::Type(std::string_view chars) {
   for (char c : chars) Press(KeyEvent::Char(static_cast<std::uint8_t>(c)));
@@ -38,4 +38,4 @@ std::optional<KeyEvent> ScriptedTerminal::TakeKey(const Screen&) {
   return key;
 }
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/screen.h"
+#include "base/screen.h"
 #include "platform/terminal_device.h"
 
-namespace tarnwell::testing {
+namespace tarnwell::test {
 
 // A terminal device for dialogue tests: keys come from a script, bells and
 // tones are counted. Running out of keys while the program waits is a test
@@ -44,4 +44,4 @@ class ScriptedTerminal : public TerminalDevice {
   int nextHold_ = 0;
 };
 
-}  // namespace tarnwell::testing
+}  // namespace tarnwell::test

@@ -118,7 +118,10 @@ PrinterCondition ReadCondition(cups_dest_t* dest) {
 // An unlinked file under the temporary directory: it goes away with its
 // descriptor, whatever ends the program.
 UniqueFd OpenUnlinkedFile() {
-  const std::string dir = std::filesystem::temp_directory_path().string();
+  // TMPDIR when it names a directory, else /tmp.
+  std::error_code unusable;
+  const std::filesystem::path tmp = std::filesystem::temp_directory_path(unusable);
+  const std::string dir = unusable ? std::string("/tmp") : tmp.string();
   UniqueFd fd = OpenFile(dir, O_TMPFILE | O_RDWR | O_EXCL, 0600);
   if (fd.valid()) return fd;
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) {

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace tarnwell {
 
 // The printer as a print-spooler destination. The first printed line looks
@@ -13,10 +12,10 @@ namespace tarnwell {
 // flat, and Send() makes them one job. A long search streams its lines into
 // that job as they come, so that little is left to send at the end; a pause
 // stops the streaming (the spooler cuts a job kept open and silent), and the
-// end then sends the held file instead. A printer that was never given a line sends
-// nothing. Every failure throws RunError with the detail "printer"; after a
-// failure of its own the printer sends nothing, and a job it had begun is
-// cancelled.
+// end then sends the held file instead. A printer that was never given a
+// line sends nothing. Failures throw RunError, those of the spooler with the
+// detail "printer"; after a failure of its own the printer sends nothing, and
+// a job it had begun is cancelled.
 class SpoolPrinter {
  public:
   // `destination` empty: the user's default printer, as the spooler's client
@@ -26,7 +25,7 @@ class SpoolPrinter {
   SpoolPrinter& operator=(SpoolPrinter&&) noexcept;
   SpoolPrinter(const SpoolPrinter&) = delete;
   SpoolPrinter& operator=(const SpoolPrinter&) = delete;
-  // Drops the held lines unsent.
+  // Drops the held lines unsent (a job begun is cancelled).
   ~SpoolPrinter();
 
   // Holds `text` as one line ended by CR LF.

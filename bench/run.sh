@@ -145,6 +145,7 @@ for mode in bench skewed; do
   fi
 done
 
+
 if [[ ${BENCH_RSS:-1} != 0 ]]; then
   for size in 1 1000; do
     file=$data/list-${size}mb-$seed-bench.txt
@@ -160,3 +161,10 @@ echo
 row list search figure tarnwell other ratio target met
 row --- --- --- ---: ---: ---: --- ---
 printf "%s\n" "${table[@]}"
+
+# --- printing (bench/print.sh): 100,000 results with the printer off beside on ---
+if [[ ${BENCH_PRINT:-1} != 0 ]] && [[ -x $build/tests/terminal_tests ]]; then
+  echo
+  BUILD=$build "$here/print.sh"
+fi
+# --- end of printing ---

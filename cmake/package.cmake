@@ -60,7 +60,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps, which CPack runs with the help of `file`, so a library
 # linked later joins the Depends line by itself. Without those tools the
 # Debian names below are declared instead: a new library goes on this list.
-set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libgcc-s1 libstdc++6 libncursesw6 libtinfo6)
+set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libgcc-s1 libstdc++6 libncursesw6 libtinfo6 libcups2)
 find_program(TARNWELL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(TARNWELL_FILE_COMMAND file)
 if(TARNWELL_DPKG_SHLIBDEPS AND TARNWELL_FILE_COMMAND)

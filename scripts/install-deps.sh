@@ -3,7 +3,10 @@
 # missing. As root it runs apt-get; otherwise it prints the command to run.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config libncurses-dev libvterm-dev libgtest-dev)
+# libcups2-dev: printing through the print spooler. cups-daemon and
+# cups-client: the private print scheduler the printing tests start.
+packages=(g++ cmake ninja-build pkg-config libncurses-dev libcups2-dev libvterm-dev libgtest-dev
+          cups-daemon cups-client)
 case "${1:-}" in
   --bench) packages+=(ripgrep) ;;
   --fuzz) packages+=(clang libclang-rt-dev) ;;

@@ -66,18 +66,23 @@ class Parser {
       request_.append = true;
     } else if (arg == "--crlf") {
       request_.crlfOnStandardOutput = true;
+    } else if (arg == "--print") {
+      request_.print = true;
     } else if (const KindOption* kind = FindKindOption(arg)) {
       if (request_.kindLetter != 0) Problem("give only one kind of search");
       request_.kindLetter = kind->letter;
     } else if (FileOption(arg, "--output", request_.outputPath)) {
     } else if (FileOption(arg, "--remaining", request_.remainingPath)) {
+    } else if (FileOption(arg, "--printer", request_.printerName, "a printer name")) {
+      request_.print = true;
     } else {
       Problem("unknown option " + ShellQuoted(arg));
     }
   }
 
   // --NAME FILE or --NAME=FILE. False when `arg` is not this option.
-  bool FileOption(std::string_view arg, std::string_view name, std::optional<std::string>& target) {
+  bool FileOption(std::string_view arg, std::string_view name, std::optional<std::string>& target,
+                  std::string_view what = "a file name") {
     std::optional<std::string_view> value;
     if (arg == name) {
       if (next_ < args_.size()) value = args_[next_++];
@@ -87,7 +92,7 @@ class Parser {
       return false;
     }
     if (!value || value->empty()) {
-      Problem(std::string(name) + " needs a file name");
+      Problem(std::string(name) + " needs " + std::string(what));
     } else if (target) {
       Problem(std::string(name) + " given twice");
     } else {
@@ -146,7 +151,8 @@ class Parser {
 BatchCommand ParseBatchArguments(std::span<const std::string_view> args) { return Parser(args).Run(); }
 
 std::string_view BatchUsageLine() {
-  return "usage: tarnwell-find KIND KEY [LIST] [--output FILE [--append]] [--remaining FILE] [--crlf]";
+  return "usage: tarnwell-find KIND KEY [LIST] [--output FILE [--append]] [--remaining FILE] [--crlf]"
+         " [--print] [--printer NAME]";
 }
 
 }  // namespace tarnwell

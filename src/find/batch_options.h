@@ -15,6 +15,8 @@ struct BatchRequest {
   bool append = false;                     // add to the output file instead of replacing it
   std::optional<std::string> remainingPath;
   bool crlfOnStandardOutput = false;
+  bool print = false;                      // results also to the printer, as one job
+  std::optional<std::string> printerName;  // the spooler's printer; none: the default one
 
   bool operator==(const BatchRequest&) const = default;
 };

@@ -2,16 +2,20 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/shell_quote.h"
+#include "build_settings.h"
 #include "platform/write_target.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
+#include "platform/printer.h"
 #include "platform/signal_watch.h"
 #include "search/prepare_search_key.h"
+#include "search/print_job_title.h"
 #include "search/scan_engine.h"
 
 namespace tarnwell {
@@ -49,6 +53,34 @@ class EndOnTermination : public ScanListener {
   bool ContinueAfterLine() override { return PendingTermination() == 0; }
 };
 
+// Every result also goes to the printer, after the listener that writes it.
+class PrintedResults : public ScanListener {
+ public:
+  PrintedResults(ScanListener& inner, Printer& printer) : inner_(inner), printer_(printer) {}
+  void Listed(std::string_view text) override {
+    inner_.Listed(text);
+    printer_.PrintLine(text);
+  }
+  void RouteFound(std::string_view text, LineWriter* results) override {
+    inner_.RouteFound(text, results);
+    printer_.PrintLine(text);
+  }
+  bool ContinueAfterLine() override { return inner_.ContinueAfterLine(); }
+
+ private:
+  ScanListener& inner_;
+  Printer& printer_;
+};
+
+// --printer names a spooler destination; --print alone uses the printer the
+// program is built for: the default destination, or a device.
+std::unique_ptr<Printer> OpenRequestedPrinter(const BatchRequest& request, const PreparedSearch& search) {
+  if (!request.print) return nullptr;
+  return OpenPrinter({.devicePath = request.printerName ? std::string() : std::string(build::kPrinterDevice),
+                      .destination = request.printerName.value_or(std::string()),
+                      .jobTitle = PrintJobTitle("tarnwell-find", search.kind, request.key)});
+}
+
 }  // namespace
 
 int RunBatchSearch(const BatchRequest& request) {
@@ -81,12 +113,18 @@ int RunBatchSearch(const BatchRequest& request) {
   std::optional<LineWriter> remaining;
   if (request.remainingPath) remaining.emplace(LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace));
 
-  EndOnTermination listener;
+  EndOnTermination written;
+  const std::unique_ptr<Printer> printer = OpenRequestedPrinter(request, *search);
+  std::optional<PrintedResults> printed;
+  if (printer) printed.emplace(written, *printer);
+  ScanListener& listener = printed ? static_cast<ScanListener&>(*printed) : written;
   const ScanSummary summary =
       RunScan(list, search->kind, search->key, &out, remaining ? &*remaining : nullptr, listener);
   out.Close();
   if (remaining) remaining->Close();
   if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+  // Only a search that went through to its end is printed.
+  if (printer) printer->Finish();
   return summary.results > 0 ? 0 : 1;
 }
 

@@ -35,13 +35,16 @@ constexpr const char* kHelp =
     "  --append          add the results to the end of the --output FILE\n"
     "  --remaining FILE  write every line that is no result to FILE, replacing it\n"
     "  --crlf            end the lines on standard output with CR LF\n"
+    "  --print           print the results too, as one job on the default printer\n"
+    "  --printer NAME    print the results on the spooler's printer NAME\n"
     "  --help            show this text and exit\n"
     "  --version         show the version and exit\n"
     "  --                take every later argument as KEY or LIST\n"
     "\n"
     "Files written end their lines with CR LF. An exact route search stops at the\n"
-    "first line found. Exit status: 0 when something was found, 1 when nothing\n"
-    "was, 2 on an error.\n";
+    "first line found. The printer gets the results as one job when the search is\n"
+    "over; a printer that is not ready fails the search. Exit status: 0 when\n"
+    "something was found, 1 when nothing was, 2 on an error.\n";
 
 void ReportFailure(std::string_view detail, int number) {
   const std::string_view text = ErrorMessageText(number);

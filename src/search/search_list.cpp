@@ -1,15 +1,17 @@
 #include "search/search_list.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/run_error.h"
 #include "platform/file_identity.h"
-#include "platform/line_printer.h"
 #include "platform/line_reader.h"
 #include "platform/line_writer.h"
 #include "platform/path_resolution.h"
+#include "platform/printer.h"
 #include "search/prepare_search_key.h"
+#include "search/print_job_title.h"
 #include "search/scan_engine.h"
 
 namespace tarnwell {
@@ -72,9 +74,13 @@ std::string OpenListPath(const std::string& typedName) {
 // The screen, printer and keyboard side of one running scan.
 class ScanOutput : public ScanListener {
  public:
-  ScanOutput(Program& program, const PreparedSearch& search, LineWriter* output)
+  ScanOutput(Program& program, const PreparedSearch& search, std::string_view typedKey, LineWriter* output)
       : program_(program), console_(program.console), key_(search.key), output_(output) {
-    if (program.state.printerSwitch) printer_.emplace(program.settings.printerDevice);
+    if (program.state.printerSwitch) {
+      printer_ = OpenPrinter({.devicePath = program.settings.printerDevice,
+                              .destination = {},
+                              .jobTitle = PrintJobTitle("tarnwell", search.kind, typedKey)});
+    }
   }
 
   void ShowSearching(std::string_view stopHint) {
@@ -90,8 +96,9 @@ class ScanOutput : public ScanListener {
     console_.PrintLine(text);
     if (printer_) {
       // The output file comes first: a failure to write it must end the
-      // search before the line reaches the paper.
-      if (output_) output_->Flush();
+      // search before the line reaches the paper. The spooler's paper gets
+      // the lines only when the search is over, after the files are closed.
+      if (output_ && printer_->printsAtOnce()) output_->Flush();
       printer_->PrintLine(text);
     }
   }
@@ -113,6 +120,7 @@ class ScanOutput : public ScanListener {
   // waiting after the resume pauses it again at once.
   bool ContinueAfterLine() override {
     while (!console_.PollKey().empty()) {
+      if (printer_) printer_->Pause();
       console_.CenterLine(kPauseQuestion, 25);
       if (console_.ReadAnswer() == 'Q') return false;
       ShowSearching(" Hit <Space> to stop");
@@ -120,8 +128,21 @@ class ScanOutput : public ScanListener {
     return true;
   }
 
-  void Close() {
-    if (printer_) printer_->Close();
+  // The search is over: what was printed goes to the paper.
+  void FinishPrinter() {
+    if (printer_) printer_->Finish();
+  }
+
+  // The search was ended by a failure elsewhere or a termination signal:
+  // what was printed so far goes to the paper, as a line printer would have
+  // printed it already. A failure of the printer here is not reported: the
+  // failure that ended the search is the one the program shows.
+  void FinishPrinterAfterFailure() noexcept {
+    if (!printer_) return;
+    try {
+      printer_->Finish();
+    } catch (...) {
+    }
   }
 
  private:
@@ -129,7 +150,7 @@ class ScanOutput : public ScanListener {
   Console& console_;
   std::string_view key_;
   LineWriter* output_;
-  std::optional<LinePrinter> printer_;
+  std::unique_ptr<Printer> printer_;
 };
 
 }  // namespace
@@ -146,18 +167,23 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
     return;
   }
 
-  ScanOutput out(program, *search, files.output ? &*files.output : nullptr);
+  ScanOutput out(program, *search, typedKey, files.output ? &*files.output : nullptr);
   out.ShowSearching(" Hit space to stop");
   // On the terminal before the first read or write, either of which may wait
   // (a list that is a pipe, an output pipe whose reader is slow).
   program.console.Show();
 
-  state.lastFileOpened = state.inputFileName;
-  LineReader list = LineReader::Open(OpenListPath(state.inputFileName));
-  RunScan(list, search->kind, search->key, files.output ? &*files.output : nullptr,
-          files.remaining ? &*files.remaining : nullptr, out, options);
-  out.Close();
-  files.Close();
+  try {
+    state.lastFileOpened = state.inputFileName;
+    LineReader list = LineReader::Open(OpenListPath(state.inputFileName));
+    RunScan(list, search->kind, search->key, files.output ? &*files.output : nullptr,
+            files.remaining ? &*files.remaining : nullptr, out, options);
+    files.Close();
+  } catch (...) {
+    out.FinishPrinterAfterFailure();
+    throw;
+  }
+  out.FinishPrinter();
 }
 
 }  // namespace tarnwell

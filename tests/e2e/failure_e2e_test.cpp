@@ -186,14 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                     .text = "Disk full",
                     .lastFileOpened = "LIST.TXT",
                     .statusRow = kSearchingZz},
-        FailureCase{.name = "PrinterNotAvailable",
-                    .route = {.printerOn = true},
-                    .number = 68,
-                    .text = "Device unavailable",
-                    .lastFileOpened = "LIST.TXT",
-                    .statusRow = kSearchingZz},
-        // A device that takes no bytes: a device failure of the printer, not
-        // a full disk.
+        // The printer as a device (a build setting) that takes no bytes: a
+        // device failure of the printer, not a full disk. The spooler's
+        // printer failures are in print_e2e_test.cpp.
         FailureCase{.name = "PrinterFailing",
                     .route = {.printerOn = true, .binary = TARNWELL_PRINTER_FULL_BINARY},
                     .number = 57,

@@ -16,7 +16,8 @@ void PrintTo(const BatchRequest& r, std::ostream* os) {
   const auto path = [](const std::optional<std::string>& p) { return p ? "'" + *p + "'" : std::string("none"); };
   *os << r.kindLetter << " key '" << r.key << "' list " << path(r.listPath) << " output " << path(r.outputPath)
       << (r.append ? " append" : "") << " remaining " << path(r.remainingPath)
-      << (r.crlfOnStandardOutput ? " crlf" : "");
+      << (r.crlfOnStandardOutput ? " crlf" : "") << (r.print ? " print" : "") << " printer "
+      << path(r.printerName);
 }
 
 namespace {
@@ -54,6 +55,10 @@ TEST(BatchOptionsTest, ReadsSearches) {
   BatchRequest equalsForm = Request('G', "AB*");
   equalsForm.outputPath = "o=1";
   equalsForm.remainingPath = "-";
+  BatchRequest printed = Request('S', "ZZ");
+  printed.print = true;
+  BatchRequest named = printed;
+  named.printerName = "Office_Laser";
 
   const std::vector<SearchCase> cases = {
       {"route", {"--route", "QX1AB"}, Request('R', "QX1AB")},
@@ -76,6 +81,9 @@ TEST(BatchOptionsTest, ReadsSearches) {
       {"dash for standard input", {"-R", "QX1AB", "-"}, Request('R', "QX1AB")},
       {"after -- every argument is positional", {"-C", "--", "-x", "--odd name"}, dashKey},
       {"only a to z fold; the path keeps its case", {"-C", "testville \xE9t", "Lists/bbs.TXT"}, mixedCase},
+      {"print on the default printer", {"-S", "ZZ", "--print"}, printed},
+      {"a named printer means printing", {"--printer", "Office_Laser", "-S", "ZZ"}, named},
+      {"a named printer with --print", {"--print", "--printer=Office_Laser", "-S", "ZZ"}, named},
       {"FILE=VALUE form, value taken verbatim", {"--output=o=1", "-G", "ab*", "--remaining", "-"}, equalsForm},
   };
   for (const SearchCase& c : cases) {
@@ -113,6 +121,8 @@ TEST(BatchOptionsTest, RefusesWhatIsNoSearch) {
       {{"-R", "A", "--remaining", ""}, "--remaining needs a file name"},
       {{"-R", "A", "--output", "a", "--output=b"}, "--output given twice"},
       {{"-R", "A", "--append"}, "--append needs --output"},
+      {{"-R", "A", "--printer"}, "--printer needs a printer name"},
+      {{"-R", "A", "--printer", "a", "--printer", "b"}, "--printer given twice"},
   };
   for (const ProblemCase& c : cases) {
     const BatchCommand command = ParseBatchArguments(c.args);

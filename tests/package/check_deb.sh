@@ -39,6 +39,7 @@ outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 grep -q 'libncurses' <<<"$depends" || fail "no dependency on the ncurses library"
+grep -q 'libcups2' <<<"$depends" || fail "no dependency on the print spooler's client library"
 
 # Debian's policy, as lintian knows it: an error or a warning fails.
 if command -v lintian >/dev/null 2>&1; then

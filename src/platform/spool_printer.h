@@ -1,0 +1,51 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tarnwell {
+
+// The printer as a print-spooler destination. The first printed line looks
+// the destination up and reads its live state; a printer that is not ready
+// fails there with the number that fits (see printer_state.h) before anything
+// is sent. The lines are held in an unlinked temporary file, so memory stays
+// flat, and Send() makes them one job. A long search streams its lines into
+// that job as they come, so that little is left to send at the end; a pause
+// stops the streaming (the spooler cuts a job kept open and silent), and the
+// end then sends the held file instead. A printer that was never given a
+// line sends nothing. Failures throw RunError, those of the spooler with the
+// detail "printer"; after a failure of its own the printer sends nothing, and
+// a job it had begun is cancelled.
+class SpoolPrinter {
+ public:
+  // `destination` empty: the user's default printer, as the spooler's client
+  // library finds it (lpoptions, LPDEST, PRINTER, the server's default).
+  SpoolPrinter(std::string destination, std::string jobTitle);
+  SpoolPrinter(SpoolPrinter&&) noexcept;
+  SpoolPrinter& operator=(SpoolPrinter&&) noexcept;
+  SpoolPrinter(const SpoolPrinter&) = delete;
+  SpoolPrinter& operator=(const SpoolPrinter&) = delete;
+  // Drops the held lines unsent (a job begun is cancelled).
+  ~SpoolPrinter();
+
+  // Holds `text` as one line ended by CR LF.
+  void PrintLine(std::string_view text);
+  // The search waits for the user: no job may stay open meanwhile.
+  void Pause();
+  // Sends the held lines as one job and forgets them. Does nothing when no
+  // line was printed or this printer has failed.
+  void Send();
+
+  bool failed() const { return failed_; }
+
+ private:
+  struct HeldLines;
+  void CheckReady();
+
+  std::string destination_;
+  std::string jobTitle_;
+  std::unique_ptr<HeldLines> held_;
+  bool failed_ = false;
+};
+
+}  // namespace tarnwell

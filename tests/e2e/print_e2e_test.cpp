@@ -1,0 +1,275 @@
+// Printing through the print spooler, in the whole program and in
+// tarnwell-find: each test starts a private scheduler whose default queue
+// captures every job byte for byte.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/e2e_fixture.h"
+#include "support/case_name.h"
+#include "support/print_scheduler.h"
+
+namespace tarnwell::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using ::tarnwell::test::PrintScheduler;
+
+constexpr int kErrorRow = 12;
+constexpr int kErrorColumn = 12;
+const std::string kRouteHeading = "The Route you requested is";
+
+class PrintTest : public ProgramTest {
+ protected:
+  explicit PrintTest(PrintScheduler::Options options = {}) : scheduler_(options) {
+    Write("list.txt", AllSamples());
+  }
+
+  // The program as a client of the test's scheduler.
+  std::unique_ptr<PtyScreen> StartClient() {
+    PtyScreen::Options options;
+    options.binary = TARNWELL_BINARY;
+    options.workDir = tree_.root();
+    options.env = scheduler_.ClientEnvironment();
+    return std::make_unique<PtyScreen>(std::move(options));
+  }
+
+  // From the first screen to the search menu with the printer on.
+  void ToMenuWithPrinterOn(PtyScreen& term, std::string_view list, std::string_view output) {
+    ChooseFiles(term, list, output, "");
+    term.Type("t");
+    AwaitMenu(term, kPrinterOnLabel);
+  }
+
+  PrintScheduler scheduler_;
+};
+
+TEST_F(PrintTest, AStateSearchIsPrintedAsOneJobOfItsResults) {
+  auto term = StartClient();
+  ToMenuWithPrinterOn(*term, "list.txt", "out.txt");
+  Search(*term, "s", "ZZ");
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+
+  const std::string results = SampleText({1, 3});
+  EXPECT_EQ(Read("OUT.TXT"), results) << "printing changed the output file";
+  EXPECT_EQ(scheduler_.JobCount(), 1u);
+  EXPECT_EQ(scheduler_.Captured(), results);
+  EXPECT_EQ(scheduler_.LastTitle(), "tarnwell state ZZ");
+  EXPECT_FALSE(Exists("ERROR.LOG"));
+}
+
+TEST_F(PrintTest, AnExactRouteIsPrintedUnderItsHeadingAndAnEmptyLine) {
+  auto term = StartClient();
+  ToMenuWithPrinterOn(*term, "list.txt", "out.txt");
+  Search(*term, "r", "QX1CD");
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+
+  EXPECT_EQ(scheduler_.Captured(), kRouteHeading + "\r\n\r\n" + SampleText({2}));
+  EXPECT_EQ(Read("OUT.TXT"), SampleText({2}));
+  EXPECT_EQ(scheduler_.LastTitle(), "tarnwell route QX1CD");
+}
+
+TEST_F(PrintTest, APrinterThatIsOffGetsNoJob) {
+  auto term = StartClient();
+  ChooseFiles(*term, "list.txt", "", "");
+  Search(*term, "s", "ZZ");
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  EXPECT_EQ(scheduler_.JobCount(), 0u);
+}
+
+// The scheduler cuts a client that keeps a job open and silent for longer
+// than its Timeout; a pause longer than that must not cost any line.
+class PausedPrintTest : public PrintTest {
+ protected:
+  static constexpr std::chrono::seconds kTimeout{2};
+  PausedPrintTest() : PrintTest({.timeout = kTimeout}) {}
+};
+
+// The output file is a pipe the test reads, so the scan is surely under way,
+// with results already streamed to the spooler, when the key pauses it.
+TEST_F(PausedPrintTest, APauseLongerThanTheSchedulerTimeoutStillPrintsEveryResult) {
+  const LongList list(40000);
+  Write("long.txt", list.text);
+  HeldFile output(Path("out.txt"));
+  auto term = StartClient();
+  ToMenuWithPrinterOn(*term, "long.txt", "out.txt");
+  output.Open();
+  PickKind(*term, "s");
+  TypeKey(*term, "ZZ");
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(WaitTaking(*term, output, [&] { return output.bytes().size() >= (std::size_t{1} << 20); }))
+      << term->Dump();
+  term->Type(" ");
+  ASSERT_TRUE(WaitTaking(*term, output, [&] { return term->Row(25) == CentredRow(kPauseQuestion); }))
+      << term->Dump();
+  std::this_thread::sleep_for(kTimeout + 2s);
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(WaitTaking(*term, output, [&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 20s))
+      << term->Dump();
+  term->Type("q");
+  ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, output), *term));
+
+  std::string results;
+  for (const std::string& line : list.Results()) results += line + std::string(kCrLf);
+  ASSERT_TRUE(output.bytes() == results) << "the scan did not go through to the end";
+  EXPECT_EQ(scheduler_.PrintedJobs(), 1u);
+  EXPECT_EQ(scheduler_.UnfinishedJobs(), 0u);
+  const std::string captured = scheduler_.Captured();
+  EXPECT_TRUE(captured == results) << captured.size() << " bytes printed of " << results.size();
+}
+
+// A printer that is not ready ends the search at the first result, with its
+// number on the screen and in ERROR.LOG, and gets no job.
+struct NotReadyCase {
+  const char* name;
+  std::function<void(PrintScheduler&, const std::filesystem::path& home)> makeNotReady;
+  int number;
+  const char* text;
+  bool stopsScheduler = false;
+};
+
+void PrintTo(const NotReadyCase& c, std::ostream* out) { *out << c.name; }
+
+class NotReadyTest : public PrintTest, public ::testing::WithParamInterface<NotReadyCase> {};
+
+// ERROR.LOG is a full pipe here: the program waits in writing the entry,
+// which shows the error screen as it is while the log is written.
+TEST_P(NotReadyTest, EndsTheSearchWithItsNumber) {
+  const NotReadyCase& c = GetParam();
+  HeldFile log(Path("ERROR.LOG"));
+  log.Hold();
+  auto term = StartClient();
+  ToMenuWithPrinterOn(*term, "list.txt", "out.txt");
+  c.makeNotReady(scheduler_, scheduler_.home());
+  PickKind(*term, "s");
+  TypeKey(*term, "ZZ");
+  term->Type(keys::kEnter);
+
+  const std::string errorRow =
+      RowWith("Execution Error # " + std::to_string(c.number) + "  " + c.text, kErrorColumn);
+  const std::string statusRow = CentredRow("Searching for  ZZ  Hit space to stop");
+  const auto errorScreen = [&] {
+    for (int row = 1; row <= 24; ++row) {
+      if (term->Row(row) != (row == kErrorRow ? errorRow : BlankRow())) return false;
+    }
+    return term->Row(25) == statusRow;
+  };
+  EXPECT_TRUE(term->WaitFor(errorScreen)) << "expected \"" << errorRow << "\"\n" << term->Dump();
+  ASSERT_TRUE(ExitedWithFailure(WaitExitTaking(*term, log), *term));
+  ExpectFailureExitScreen(*term, errorRow, statusRow);
+  EXPECT_EQ(log.bytes(), LogEntry(c.number, "LIST.TXT"));
+  // The result reached the output file before the printer was asked.
+  EXPECT_EQ(Read("OUT.TXT"), SampleText({1}));
+  if (!c.stopsScheduler) {
+    EXPECT_EQ(scheduler_.JobCount(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, NotReadyTest,
+    ::testing::Values(
+        NotReadyCase{"StoppedQueue", [](PrintScheduler& s, auto&) { s.Run({"cupsdisable", "cap"}); }, 24,
+                     "Device timeout"},
+        NotReadyCase{"QueueRefusingJobs", [](PrintScheduler& s, auto&) { s.Run({"cupsreject", "cap"}); }, 24,
+                     "Device timeout"},
+        NotReadyCase{"MediaEmpty", [](PrintScheduler& s, auto&) { s.ReportReason("media-empty-error"); }, 27,
+                     "Out of paper"},
+        NotReadyCase{"CoverOpen", [](PrintScheduler& s, auto&) { s.ReportReason("cover-open-error"); }, 25,
+                     "Device fault"},
+        NotReadyCase{"DefaultNamesAMissingPrinter",
+                     [](PrintScheduler&, const std::filesystem::path& home) {
+                       std::filesystem::create_directories(home / ".cups");
+                       std::ofstream(home / ".cups" / "lpoptions") << "Default nosuch\n";
+                     },
+                     68, "Device unavailable"},
+        NotReadyCase{"NoScheduler", [](PrintScheduler& s, auto&) { s.Stop(); }, 68, "Device unavailable", true}),
+    test::CaseName());
+
+// tarnwell-find --print: the results on the printer as one job, beside the
+// output file.
+class FindPrintTest : public PrintTest {
+ protected:
+  PrintScheduler::ClientOutcome Find(std::vector<std::string> printArgs,
+                                     const std::vector<std::string>& environment = {}) {
+    std::vector<std::string> command = {TARNWELL_FIND_BINARY, "--state", "zz", Path("list.txt").string(),
+                                        "--output", Path("out.txt").string()};
+    command.insert(command.end(), printArgs.begin(), printArgs.end());
+    return scheduler_.RunClient(command, environment);
+  }
+};
+
+::testing::AssertionResult ExitedWith(const PrintScheduler::ClientOutcome& run, int status) {
+  if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == status) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "wait status " << run.status << ", output: " << run.output;
+}
+
+TEST_F(FindPrintTest, PrintsTheSameBytesAsItWritesAsOneJob) {
+  const auto run = Find({"--print"});
+  ASSERT_TRUE(ExitedWith(run, 0));
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(Read("out.txt"), SampleText({1, 3}));
+  EXPECT_EQ(scheduler_.JobCount(), 1u);
+  EXPECT_EQ(scheduler_.Captured(), SampleText({1, 3}));
+  EXPECT_EQ(scheduler_.LastTitle(), "tarnwell-find state ZZ");
+}
+
+TEST_F(FindPrintTest, PrinterNamesTheQueueWhateverTheDefault) {
+  const auto run = Find({"--printer", "cap"}, {"LPDEST=nosuch"});
+  ASSERT_TRUE(ExitedWith(run, 0));
+  EXPECT_EQ(scheduler_.Captured(), SampleText({1, 3}));
+}
+
+struct FindFailureCase {
+  const char* name;
+  std::function<void(PrintScheduler&)> makeNotReady;
+  std::vector<std::string> printArgs;
+  std::vector<std::string> environment;
+  const char* message;
+  bool stopsScheduler = false;
+};
+
+void PrintTo(const FindFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class FindPrintFailureTest : public FindPrintTest, public ::testing::WithParamInterface<FindFailureCase> {};
+
+TEST_P(FindPrintFailureTest, ReportsThePrinterAndExitsWithTwo) {
+  const FindFailureCase& c = GetParam();
+  c.makeNotReady(scheduler_);
+  const auto run = Find(c.printArgs, c.environment);
+  ASSERT_TRUE(ExitedWith(run, 2));
+  EXPECT_EQ(run.output, c.message);
+  if (!c.stopsScheduler) {
+    EXPECT_EQ(scheduler_.JobCount(), 0u);
+  }
+}
+
+const auto kNothing = [](PrintScheduler&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, FindPrintFailureTest,
+    ::testing::Values(
+        FindFailureCase{"OutOfPaper", [](PrintScheduler& s) { s.ReportReason("media-empty-error"); }, {"--print"},
+                        {}, "tarnwell-find: printer: Out of paper (27)\n"},
+        FindFailureCase{"StoppedQueue", [](PrintScheduler& s) { s.Run({"cupsdisable", "cap"}); }, {"--print"}, {},
+                        "tarnwell-find: printer: Device timeout (24)\n"},
+        FindFailureCase{"NamedPrinterMissing", kNothing, {"--printer", "nosuch"}, {},
+                        "tarnwell-find: printer: Device unavailable (68)\n"},
+        FindFailureCase{"DefaultMissing", kNothing, {"--print"}, {"LPDEST=nosuch"},
+                        "tarnwell-find: printer: Device unavailable (68)\n"},
+        FindFailureCase{"NoScheduler", [](PrintScheduler& s) { s.Stop(); }, {"--print"}, {},
+                        "tarnwell-find: printer: Device unavailable (68)\n", true}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace tarnwell::e2e

@@ -1,0 +1,332 @@
+#include "support/print_scheduler.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace tarnwell::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The spooler's programs live in sbin, which an ordinary user's PATH may lack.
+constexpr const char* kPath = "/usr/sbin:/usr/bin:/sbin:/bin";
+
+// Prints its device line when asked; otherwise appends the job to the file
+// after "capture:", its title beside it and its id to a list of jobs printed. FILE.ctl, when present, is run
+// first, so that a test can make the "printer" report a state.
+constexpr std::string_view kCaptureBackend = R"(#!/bin/sh
+if [ $# -eq 0 ]; then echo 'direct capture "Unknown" "Capture to file"'; exit 0; fi
+f=${DEVICE_URI#capture:}
+[ -f "$f.ctl" ] && . "$f.ctl"
+printf '%s' "$3" > "$f.title"
+echo "$1" >> "$f.jobs"
+if [ -n "$6" ]; then cat "$6" >> "$f"; else cat >> "$f"; fi
+)";
+
+void WriteFile(const fs::path& path, std::string_view text, fs::perms perms = fs::perms(0644)) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  out.close();
+  fs::permissions(path, perms);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int FreePort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    throw std::runtime_error("no free port: " + std::string(std::strerror(errno)));
+  }
+  ::close(s);
+  return ntohs(address.sin_port);
+}
+
+bool Answers(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(s);
+  return connected;
+}
+
+// The current environment with `changes` ("NAME=value"; "NAME=" removes
+// NAME); of two changes to one name the later wins.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
+  const auto changedLater = [&](std::string_view entry, std::size_t from) {
+    for (std::size_t i = from; i < changes.size(); ++i) {
+      if (nameOf(changes[i]) == nameOf(entry)) return true;
+    }
+    return false;
+  };
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!changedLater(*e, 0)) env.emplace_back(*e);
+  }
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (changes[i].back() != '=' && !changedLater(changes[i], i + 1)) env.push_back(changes[i]);
+  }
+  return env;
+}
+
+struct Finished {
+  int status;
+  std::string out;  // standard output and standard error
+};
+
+// Runs `argv` with `env` and `input` on its standard input; `logTo` set:
+// output goes there and the call returns at once with the child's id in
+// `status` (a scheduler in the foreground).
+Finished Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string_view input,
+               const fs::path* logTo = nullptr) {
+  int inPipe[2];
+  int outPipe[2];
+  if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork");
+  if (pid == 0) {
+    ::dup2(inPipe[0], 0);
+    int out = outPipe[1];
+    if (logTo != nullptr) out = ::open(logTo->c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    if (logTo != nullptr) ::setpgid(0, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    ::setenv("PATH", kPath, 1);
+    ::execvpe(args[0], args.data(), envp.data());
+    _exit(127);
+  }
+  ::close(inPipe[0]);
+  ::close(outPipe[1]);
+  if (logTo != nullptr) {
+    ::close(inPipe[1]);
+    ::close(outPipe[0]);
+    return {pid, {}};
+  }
+  // Small inputs only: the pipe takes them whole.
+  if (!input.empty() && ::write(inPipe[1], input.data(), input.size()) < 0) {
+    ::close(inPipe[1]);
+    throw std::runtime_error("write to " + argv[0]);
+  }
+  ::close(inPipe[1]);
+  Finished result{0, {}};
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(outPipe[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    result.out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(outPipe[0]);
+  while (::waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
+  }
+  return result;
+}
+
+std::string Joined(const std::vector<std::string>& argv) {
+  std::string text;
+  for (const std::string& a : argv) text += (text.empty() ? "" : " ") + a;
+  return text;
+}
+
+}  // namespace
+
+PrintScheduler::PrintScheduler(Options options) {
+  try {
+    Start(options);
+  } catch (...) {
+    Stop();
+    std::error_code ignored;
+    if (!root_.empty()) fs::remove_all(root_, ignored);
+    throw;
+  }
+}
+
+void PrintScheduler::Start(const Options& options) {
+  std::string pattern = (fs::temp_directory_path() / "tarnwell-cups-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  // Backends of root's scheduler run as lp, which must get to the capture file.
+  fs::permissions(root_, fs::perms(0755));
+  for (const char* dir : {"etc", "spool/tmp", "cache", "state", "log", "run", "out", "bin/backend", "home"}) {
+    fs::create_directories(root_ / dir);
+  }
+  home_ = root_ / "home";
+  capture_ = root_ / "out" / "cap.txt";
+  fs::create_directory_symlink("/usr/lib/cups/daemon", root_ / "bin" / "daemon");
+  WriteFile(root_ / "bin/backend/capture", kCaptureBackend, fs::perms(0755));
+  if (::geteuid() == 0) {
+    if (const passwd* lp = ::getpwnam("lp")) {
+      if (::chown((root_ / "out").c_str(), lp->pw_uid, lp->pw_gid) != 0) throw std::runtime_error("chown");
+    }
+  }
+  port_ = FreePort();
+  const std::string r = root_.string();
+  WriteFile(root_ / "cups-files.conf",
+            "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nTempDir " + r + "/spool/tmp\nCacheDir " + r +
+                "/cache\nStateDir " + r + "/state\nServerBin " + r + "/bin\nErrorLog " + r +
+                "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r + "/log/page_log\nPrintcap " +
+                r + "/state/printcap\n");
+  WriteFile(root_ / "cupsd.conf",
+            "Listen 127.0.0.1:" + std::to_string(port_) + "\nListen " + r +
+                "/run/cups.sock\nBrowsing No\nWebInterface No\nDefaultAuthType None\nPreserveJobFiles No\n"
+                "LogLevel warn\nTimeout " +
+                std::to_string(options.timeout.count()) +
+                "\n<Location />\nOrder allow,deny\nAllow 127.0.0.1\nAllow @LOCAL\n</Location>\n"
+                "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
+
+  const fs::path log = root_ / "log" / "cupsd.out";
+  pid_ = Spawn({"cupsd", "-f", "-c", r + "/cupsd.conf", "-s", r + "/cups-files.conf"}, EnvironmentWith({}), {},
+               &log)
+             .status;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!Answers(port_)) {
+    int status = 0;
+    const bool ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
+    if (ended || std::chrono::steady_clock::now() > deadline) {
+      if (ended) pid_ = -1;
+      throw std::runtime_error("the print scheduler did not start: " + ReadFile(log) +
+                               ReadFile(root_ / "log" / "error_log"));
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  Run({"lpadmin", "-p", "cap", "-E", "-v", "capture:" + capture_.string()});
+  Run({"lpadmin", "-d", "cap"});
+}
+
+PrintScheduler::~PrintScheduler() {
+  Stop();
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+void PrintScheduler::Stop() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGTERM);
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+}
+
+std::string PrintScheduler::server() const { return "localhost:" + std::to_string(port_); }
+
+std::vector<std::string> PrintScheduler::ClientEnvironment() const {
+  return {"CUPS_SERVER=" + server(), "HOME=" + home_.string(), "LPDEST=", "PRINTER="};
+}
+
+PrintScheduler::ClientOutcome PrintScheduler::RunClient(const std::vector<std::string>& command,
+                                                       const std::vector<std::string>& environment) const {
+  std::vector<std::string> changes = ClientEnvironment();
+  changes.insert(changes.end(), environment.begin(), environment.end());
+  Finished done = Spawn(command, EnvironmentWith(changes), {});
+  return {done.status, std::move(done.out)};
+}
+
+void PrintScheduler::Run(const std::vector<std::string>& command, std::string_view input) const {
+  const Finished done = Spawn(command, EnvironmentWith(ClientEnvironment()), input);
+  if (!WIFEXITED(done.status) || WEXITSTATUS(done.status) != 0) {
+    throw std::runtime_error(Joined(command) + " failed: " + done.out);
+  }
+}
+
+std::string PrintScheduler::Query(const std::vector<std::string>& command) const {
+  const Finished done = Spawn(command, EnvironmentWith(ClientEnvironment()), {});
+  if (!WIFEXITED(done.status) || WEXITSTATUS(done.status) != 0) {
+    throw std::runtime_error(Joined(command) + " failed: " + done.out);
+  }
+  return done.out;
+}
+
+void PrintScheduler::WaitIdle() const {
+  // A job that is never finished stays "not completed"; the caller sees it
+  // in the count.
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!Query({"lpstat", "-W", "not-completed", "-o"}).empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+void PrintScheduler::ReportReason(std::string_view reason) {
+  const fs::path control = capture_.string() + ".ctl";
+  WriteFile(control, "echo \"STATE: +" + std::string(reason) + "\" >&2\n");
+  Run({"lp", "-d", "cap", "-t", "reason", "-"}, "x\n");
+  WaitIdle();
+  fs::remove(control);
+  WriteFile(capture_, "");
+  jobsBefore_ = AllJobs();
+  printedBefore_ += PrintedJobs();
+}
+
+std::size_t PrintScheduler::JobCount() const { return AllJobs() - jobsBefore_; }
+
+std::size_t PrintScheduler::AllJobs() const {
+  WaitIdle();
+  std::istringstream lines(Query({"lpstat", "-W", "all", "-o"}));
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+  return count;
+}
+
+std::size_t PrintScheduler::PrintedJobs() const {
+  WaitIdle();
+  const std::string jobs = ReadFile(capture_.string() + ".jobs");
+  return static_cast<std::size_t>(std::count(jobs.begin(), jobs.end(), '\n')) - printedBefore_;
+}
+
+std::size_t PrintScheduler::UnfinishedJobs() const {
+  WaitIdle();
+  std::istringstream lines(Query({"lpstat", "-W", "not-completed", "-o"}));
+  std::size_t count = 0;
+  for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;
+  return count;
+}
+
+std::string PrintScheduler::Captured() const {
+  WaitIdle();
+  return ReadFile(capture_);
+}
+
+std::string PrintScheduler::LastTitle() const {
+  WaitIdle();
+  return ReadFile(capture_.string() + ".title");
+}
+
+}  // namespace tarnwell::test

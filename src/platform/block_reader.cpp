@@ -38,6 +38,9 @@ BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsign
   sigset_t all;
   sigset_t before;
   sigfillset(&all);
+  // Faults of the thread itself stay open: blocked, they would kill the
+  // program before the mapped-file guard could see them.
+  for (const int fault : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&all, fault);
   pthread_sigmask(SIG_SETMASK, &all, &before);
   try {
     threads_.reserve(readers);
@@ -74,6 +77,7 @@ BlockReader::~BlockReader() {
 }
 
 void BlockReader::Unmap(Slot& slot) noexcept {
+  slot.guard.Stop();
   if (slot.map != nullptr) ::munmap(slot.map, slot.mapLength);
   slot.map = nullptr;
   slot.mapLength = 0;
@@ -111,6 +115,10 @@ std::size_t BlockReader::MapInto(Slot& slot, std::size_t index) {
   if (map == MAP_FAILED) return ReadInto(slot, index);
   slot.map = map;
   slot.mapLength = length;
+  if (!slot.guard.Watch(map, length, &shrunk_)) {
+    Unmap(slot);
+    return ReadInto(slot, index);
+  }
   slot.data = static_cast<const char*>(map);
   slot.size = length;
   if (std::memchr(slot.data, '\0', length) == nullptr) return length;
@@ -208,8 +216,17 @@ void BlockReader::PiecedView(View& view) {
   view.slot = kNoSlot;
 }
 
+void BlockReader::RaiseIfShrunk() {
+  // What was read of the lost pages were zero bytes: a read failure.
+  if (shrunk_.load()) {
+    finished_ = true;
+    throw RunError(kDeviceIoError, name_ + ": the file got shorter while it was read");
+  }
+}
+
 bool BlockReader::Next(View& view) {
   while (!finished_) {
+    RaiseIfShrunk();
     Slot& slot = WaitFor(current_);
     switch (phase_) {
       case Phase::Head:
@@ -218,6 +235,7 @@ bool BlockReader::Next(View& view) {
           std::rethrow_exception(slot.error);
         }
         if (slot.end) {
+          RaiseIfShrunk();
           // The last line may lack a line end; a CR at its end is one.
           finished_ = true;
           if (carry_.empty()) return false;

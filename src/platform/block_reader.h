@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/line_ends.h"
+#include "platform/mapped_file_guard.h"
 
 namespace tarnwell {
 
@@ -68,6 +70,7 @@ class BlockReader {
     std::unique_ptr<char[]> buffer;  // for a block that is read, or mapped and had NUL bytes
     void* map = nullptr;             // the mapped block, when it is mapped
     std::size_t mapLength = 0;
+    MappedFileGuard guard;           // of the map: a file that shrinks must not end the program
     const char* data = nullptr;      // the block's text: in the map or in the buffer
     std::size_t size = 0;            // NUL bytes already taken out
     std::size_t index = 0;        // the block it holds, when ready
@@ -91,6 +94,7 @@ class BlockReader {
   Slot& WaitFor(std::size_t index);
   void Release();
   void PiecedView(View& view);
+  void RaiseIfShrunk();
 
   int fd_;
   std::string name_;
@@ -100,6 +104,7 @@ class BlockReader {
   std::int64_t fileSize_ = 0;
   Prepare prepare_;
   std::vector<Slot> slots_;
+  std::atomic<bool> shrunk_{false};  // a mapped page was lost: the file got shorter
 
   std::mutex mutex_;
   std::condition_variable workerWake_;

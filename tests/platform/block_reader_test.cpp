@@ -118,5 +118,33 @@ TEST(BlockReaderTest, EmptyFileGivesNoView) {
   EXPECT_EQ(got.lineEnds, 0u);
 }
 
+// A list cut short by another program while it is read ahead in mapped
+// blocks: the lost pages are a read failure of the list, not a bus error that
+// kills the program.
+TEST(BlockReaderTest, AFileCutShortWhileReadIsAReadFailure) {
+  TempTree tree;
+  std::string bytes;
+  while (bytes.size() < (std::size_t{8} << 20)) bytes += "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n";
+  tree.File("list.txt", bytes);
+  const std::string path = (tree.root() / "list.txt").string();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::size_t seen = 0;
+  try {
+    BlockReader reader(fd, "list", 64 << 10, 2, [](std::size_t, std::size_t, std::string_view) {});
+    BlockReader::View view;
+    ASSERT_TRUE(reader.Next(view));
+    ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
+    // Every byte of every view is looked at, as the scan's writes do.
+    while (reader.Next(view)) {
+      for (const char c : view.text) seen += c == '\n';
+    }
+    ADD_FAILURE() << "the views ended without a failure after " << seen << " lines";
+  } catch (const RunError& failure) {
+    EXPECT_EQ(failure.number(), kDeviceIoError) << failure.what();
+  }
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace tarnwell

@@ -1,17 +1,16 @@
 #include "platform/block_reader.h"
 
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
 #include "base/run_error.h"
+#include "platform/thread_signal_mask.h"
 
 namespace tarnwell {
 
@@ -35,18 +34,11 @@ BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsign
   // Signals go to the thread that made the reader, never to a reading
   // thread, so that they still end that thread's waits (a write to a full
   // pipe, a key).
-  sigset_t all;
-  sigset_t before;
-  sigfillset(&all);
-  // Faults of the thread itself stay open: blocked, they would kill the
-  // program before the mapped-file guard could see them.
-  for (const int fault : {SIGBUS, SIGSEGV, SIGFPE, SIGILL}) sigdelset(&all, fault);
-  pthread_sigmask(SIG_SETMASK, &all, &before);
+  const KeepSignalsFromNewThreads quiet;
   try {
     threads_.reserve(readers);
     for (unsigned i = 0; i < readers; ++i) threads_.emplace_back([this] { Work(); });
   } catch (...) {
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
     {
       const std::lock_guard lock(mutex_);
       stop_ = true;
@@ -54,7 +46,6 @@ BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsign
     workerWake_.notify_all();
     throw;
   }
-  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 std::size_t BlockReader::SlotCount(std::size_t blockSize, unsigned threads) {

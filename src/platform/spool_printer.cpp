@@ -4,16 +4,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <condition_variable>
 #include <filesystem>
+#include <limits>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "base/error_number.h"
 #include "base/run_error.h"
 #include "platform/open_file.h"
 #include "platform/printer_state.h"
+#include "platform/thread_signal_mask.h"
 #include "platform/unique_fd.h"
 #include "platform/write_all.h"
 
@@ -154,23 +160,36 @@ class JobUpload {
     }
   }
 
-  // Creates the job and starts its document; throws RunError.
-  static std::unique_ptr<JobUpload> Start(cups_dest_t* dest, const std::string& title) {
+  // Connects and reads what the job needs of the destination; no job yet.
+  // Throws RunError.
+  static std::unique_ptr<JobUpload> Prepare(cups_dest_t* dest) {
     auto job = std::make_unique<JobUpload>(dest);
     job->connection_ = Connect(dest);
-    http_t* http = job->connection_.http.get();
-    job->info_.reset(cupsCopyDestInfo(http, dest));
+    job->info_.reset(cupsCopyDestInfo(job->connection_.http.get(), dest));
     if (!job->info_) RaiseLastError();
+    return job;
+  }
+
+  // Creates the job and starts its document; throws RunError.
+  void Begin(const std::string& title) {
+    http_t* http = connection_.http.get();
     int jobId = 0;
-    if (ErrorNumberFromIppStatus(cupsCreateDestJob(http, dest, job->info_.get(), &jobId, title.c_str(), 0,
-                                                   nullptr)) != 0) {
+    if (ErrorNumberFromIppStatus(cupsCreateDestJob(http, dest_, info_.get(), &jobId, title.c_str(), 0, nullptr)) !=
+        0) {
       RaiseLastError();
     }
-    job->jobId_ = jobId;
-    if (cupsStartDestDocument(http, dest, job->info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr,
-                              1) != HTTP_STATUS_CONTINUE) {
+    jobId_ = jobId;
+    if (cupsStartDestDocument(http, dest_, info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr, 1) !=
+        HTTP_STATUS_CONTINUE) {
       RaiseLastError();
     }
+  }
+
+  bool begun() const { return jobId_ > 0; }
+
+  static std::unique_ptr<JobUpload> Start(cups_dest_t* dest, const std::string& title) {
+    auto job = Prepare(dest);
+    job->Begin(title);
     return job;
   }
 
@@ -196,60 +215,105 @@ class JobUpload {
   bool finished_ = false;
 };
 
+// The spooler's client library keeps its settings (the scheduler's address
+// and port among them) per thread, each thread reading them afresh: a thread
+// that talks to the printer takes over those the printer was found with.
+struct ClientSettings {
+  std::string server;
+  int port = 0;
+  http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+  std::string user;
+
+  static ClientSettings OfThisThread() { return {cupsServer(), ippPort(), cupsEncryption(), cupsUser()}; }
+  void Apply() const {
+    cupsSetServer(server.c_str());
+    ippSetPort(port);
+    cupsSetEncryption(encryption);
+    cupsSetUser(user.c_str());
+  }
+};
+
 // Held lines go to the file, and on to the spooler, in pieces of this size.
+// The first is smaller, so that the job begins early.
 constexpr std::size_t kPieceBytes = std::size_t{256} << 10;
+constexpr std::size_t kFirstPieceBytes = std::size_t{32} << 10;
+// The sender reads the held file back in reads of this size.
+constexpr std::size_t kReadBackBytes = std::size_t{64} << 10;
 
 }  // namespace
 
 // The printed lines of one search. Each piece of them goes to the unlinked
-// file, which keeps every line until the job is known to be sent, and is
-// also streamed into a job at once, so that a long search is mostly sent by
-// the time it ends. Streaming is only a head start: once it has failed, or
-// the search has paused (a job left open and silent is cut by the
-// scheduler's timeout), the held file alone is sent at the end.
+// file, which keeps every line until the job is known to be sent. A sender
+// thread of its own streams the file into a job while the search goes on, so
+// that the spooler takes the lines in beside the scan and little is left to
+// send at the end. Streaming is only a head start: once it has failed, or the
+// search has paused (a job left open and silent is cut by the scheduler's
+// timeout), the held file alone is sent at the end.
 struct SpoolPrinter::HeldLines {
-  HeldLines(Dest d, const std::string& title) : dest(std::move(d)), jobTitle(title), fd(OpenUnlinkedFile()) {
+  // The sender starts at once, so that it is ready by the time the printer
+  // is (a thread takes a while to start); it waits for the first piece.
+  explicit HeldLines(const std::string& title) : jobTitle(title) {
+    const KeepSignalsFromNewThreads quiet;
+    sender = std::thread([this] { Stream(); });
+  }
+
+  // The printer was found: the sender connects to it with a copy of its
+  // own while this thread reads the printer's state.
+  void Found(const cups_dest_t* found) {
+    cups_dest_t* copy = nullptr;
+    if (cupsCopyDest(const_cast<cups_dest_t*>(found), 0, &copy) != 1 || copy == nullptr) return;  // no head start
+    {
+      const std::lock_guard lock(mutex);
+      streamDest.reset(copy);
+      control.open = true;
+    }
+    wake.notify_one();
+  }
+
+  // The printer was found ready: lines may be held from now on.
+  void Open(Dest ready) {
+    fd = OpenUnlinkedFile();
+    dest = std::move(ready);
     pending.reserve(kPieceBytes + 4096);
   }
   HeldLines(const HeldLines&) = delete;
   HeldLines& operator=(const HeldLines&) = delete;
-  ~HeldLines() { upload.reset(); }  // cancels a job not finished
+  ~HeldLines() { GiveUpStream(); }  // cancels a job not finished
 
   void Hold(std::string_view text) {
     pending += text;
     pending += "\r\n";
-    if (pending.size() >= kPieceBytes) HandOnPending();
+    if (pending.size() >= (handedOn ? kPieceBytes : kFirstPieceBytes)) HandOnPending();
   }
 
-  // The pending piece to the file (a failure there is the printer's), then
-  // to the streamed job.
+  // The pending piece to the file (a failure there is the printer's), and
+  // then the sender may stream it.
   void HandOnPending() {
+    if (pending.empty()) return;
     if (const int err = WriteAll(fd.get(), pending); err != 0) RaiseFileError(FileOperation::Print, err, kHeldName);
-    if (!streamGivenUp) {
-      try {
-        if (!upload) upload = JobUpload::Start(dest.get(), jobTitle);
-        upload->Write(pending.data(), pending.size());
-      } catch (const RunError&) {
-        // Not reported here: the end of the search sends the held file and
-        // reports a failure of that.
-        GiveUpStream();
-      }
+    {
+      const std::lock_guard lock(mutex);
+      held += static_cast<off_t>(pending.size());
     }
+    wake.notify_one();
+    handedOn = true;
     pending.clear();
   }
 
+  // Ends the streaming: the sender stops after its current write, and a job
+  // it had begun is cancelled.
   void GiveUpStream() {
+    StopSender(&Control::stop);
     upload.reset();
-    streamGivenUp = true;
   }
 
-  // Every held byte, read back from the start of the file.
+  // The held bytes from `at` up to `until` or the end, read back from the file.
   template <typename Sink>
-  void ReadBack(Sink&& sink) {
-    std::array<char, 64 * 1024> buffer;
-    off_t at = 0;
-    for (;;) {
-      const ssize_t n = ::pread(fd.get(), buffer.data(), buffer.size(), at);
+  void ReadBack(off_t at, off_t until, Sink&& sink) {
+    std::array<char, kReadBackBytes> buffer;
+    while (at < until) {
+      const auto want = static_cast<std::size_t>(std::min<off_t>(until - at, static_cast<off_t>(buffer.size())));
+      const ssize_t n = ::pread(fd.get(), buffer.data(), want, at);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) RaiseFileError(FileOperation::Print, errno, kHeldName);
       if (n == 0) return;
@@ -262,25 +326,95 @@ struct SpoolPrinter::HeldLines {
   // fresh job of the held file. Throws RunError.
   void SendAll() {
     HandOnPending();
-    if (upload) {
+    // The sender streams what is left, then hands its job over.
+    StopSender(&Control::ending);
+    if (upload && upload->begun() && !streamFailed) {
       try {
         upload->Finish();
         return;
       } catch (const RunError&) {
-        GiveUpStream();  // cancelled; the held file goes instead
       }
     }
+    upload.reset();  // a job not finished is cancelled; the held file goes instead
     const std::unique_ptr<JobUpload> job = JobUpload::Start(dest.get(), jobTitle);
-    ReadBack([&](const char* bytes, std::size_t size) { job->Write(bytes, size); });
+    ReadBack(0, std::numeric_limits<off_t>::max(),
+             [&](const char* bytes, std::size_t size) { job->Write(bytes, size); });
     job->Finish();
   }
 
+  // What the search tells the sender.
+  struct Control {
+    bool open = false;    // the printer is found: connect
+    bool stop = false;    // give up at once
+    bool ending = false;  // stream what is held, then stop
+  };
+
+  // Tells the sender `what` and waits for it to end; `upload` and
+  // `streamFailed` are then this thread's again.
+  void StopSender(bool Control::*what) {
+    if (!sender.joinable()) return;
+    {
+      const std::lock_guard lock(mutex);
+      control.*what = true;
+    }
+    wake.notify_one();
+    sender.join();
+  }
+
+  // The sender thread: connects as soon as the printer is found, and streams
+  // each held piece into the job, which it makes with the first. A failure
+  // ends the streaming; the search's thread then cancels the job and at the
+  // end sends the held file, reporting a failure of that.
+  void Stream() noexcept {
+    off_t sent = 0;
+    try {
+      settings.Apply();
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return control.stop || control.ending || control.open; });
+        if (control.stop || !control.open) return;
+      }
+      upload = JobUpload::Prepare(streamDest.get());
+      for (;;) {
+        off_t until = 0;
+        {
+          std::unique_lock lock(mutex);
+          wake.wait(lock, [&] { return control.stop || control.ending || held > sent; });
+          if (control.stop || held == sent) return;
+          // A piece at a time, so that a stop is seen soon.
+          until = std::min(held, sent + static_cast<off_t>(kPieceBytes));
+        }
+        if (!upload->begun()) upload->Begin(jobTitle);
+        ReadBack(sent, until, [&](const char* bytes, std::size_t size) {
+          upload->Write(bytes, size);
+          sent += static_cast<off_t>(size);
+        });
+        // The file came back short: the job would be.
+        if (sent != until) {
+          streamFailed = true;
+          return;
+        }
+      }
+    } catch (...) {
+      streamFailed = true;
+    }
+  }
+
   Dest dest;
+  Dest streamDest;  // the sender's; set under `mutex`
   std::string jobTitle;
+  ClientSettings settings = ClientSettings::OfThisThread();
   UniqueFd fd;
   std::string pending;
+  bool handedOn = false;  // a piece has gone to the file
+  // Written by the sender while it runs.
   std::unique_ptr<JobUpload> upload;
-  bool streamGivenUp = false;
+  bool streamFailed = false;
+  std::mutex mutex;
+  std::condition_variable wake;
+  off_t held = 0;  // bytes in the file, guarded by `mutex`
+  Control control;  // guarded by `mutex`
+  std::thread sender;
 };
 
 SpoolPrinter::SpoolPrinter(std::string destination, std::string jobTitle)
@@ -290,11 +424,14 @@ SpoolPrinter& SpoolPrinter::operator=(SpoolPrinter&&) noexcept = default;
 SpoolPrinter::~SpoolPrinter() = default;
 
 void SpoolPrinter::CheckReady() {
+  auto held = std::make_unique<HeldLines>(jobTitle_);
   Dest dest = FindDestination(destination_);
+  held->Found(dest.get());
   if (const int number = ErrorNumberFromPrinterCondition(ReadCondition(dest.get())); number != 0) {
     Raise(number);
   }
-  held_ = std::make_unique<HeldLines>(std::move(dest), jobTitle_);
+  held->Open(std::move(dest));
+  held_ = std::move(held);
 }
 
 void SpoolPrinter::PrintLine(std::string_view text) {

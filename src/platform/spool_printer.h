@@ -9,10 +9,10 @@ namespace tarnwell {
 // the destination up and reads its live state; a printer that is not ready
 // fails there with the number that fits (see printer_state.h) before anything
 // is sent. The lines are held in an unlinked temporary file, so memory stays
-// flat, and Send() makes them one job. A long search streams its lines into
-// that job as they come, so that little is left to send at the end; a pause
-// stops the streaming (the spooler cuts a job kept open and silent), and the
-// end then sends the held file instead. A printer that was never given a
+// flat, and Send() makes them one job. While the search goes on, a thread of
+// the printer's own streams the held lines into that job, so that little is
+// left to send at the end; a pause stops the streaming (the spooler cuts a
+// job kept open and silent), and the end then sends the held file instead. A printer that was never given a
 // line sends nothing. Failures throw RunError, those of the spooler with the
 // detail "printer"; after a failure of its own the printer sends nothing, and
 // a job it had begun is cancelled.

@@ -3,11 +3,17 @@
 
 #include <cups/cups.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "base/run_error.h"
 #include "support/print_scheduler.h"
@@ -40,6 +46,17 @@ class SpoolPrinterTest : public ::testing::Test {
     cupsSetServer(nullptr);
   }
   void TearDown() override { ::unsetenv("CUPS_SERVER"); }
+
+  // The printer streams on a thread of its own: waits until the streamed job
+  // is open at the scheduler.
+  bool AwaitStreamedJob() const {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (scheduler_->OpenJobs() == 0) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 
   std::unique_ptr<PrintScheduler> scheduler_;
 };
@@ -106,6 +123,7 @@ TEST_F(SpoolPrinterTest, APauseAfterStreamingBeganStillPrintsEveryLineOnce) {
   StreamedLines lines(kSomePieces / 2);
   SpoolPrinter printer("cap", "paused");
   lines.PrintMore(printer);
+  ASSERT_TRUE(AwaitStreamedJob());
   printer.Pause();
   lines.PrintMore(printer);
   printer.Send();
@@ -114,11 +132,38 @@ TEST_F(SpoolPrinterTest, APauseAfterStreamingBeganStillPrintsEveryLineOnce) {
   EXPECT_TRUE(scheduler_->Captured() == lines.expected()) << scheduler_->Captured().size() << " bytes";
 }
 
+// Signals are for the thread that prints: the sender thread blocks those
+// that end the program, and leaves its own faults open.
+TEST_F(SpoolPrinterTest, TheSenderTakesNoTerminationSignal) {
+  StreamedLines lines(kSomePieces / 2);
+  SpoolPrinter printer("cap", "signals");
+  lines.PrintMore(printer);
+  ASSERT_TRUE(AwaitStreamedJob());
+  std::size_t others = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == std::to_string(::getpid())) continue;
+    std::ifstream status(task.path() / "status");
+    std::string line;
+    while (std::getline(status, line) && !line.starts_with("SigBlk:")) {
+    }
+    ASSERT_TRUE(line.starts_with("SigBlk:")) << task.path();
+    const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+    const auto bit = [](int signal) { return 1ULL << (signal - 1); };
+    for (const int ending : {SIGINT, SIGTERM, SIGHUP}) EXPECT_NE(blocked & bit(ending), 0u) << task.path();
+    for (const int fault : {SIGBUS, SIGSEGV}) EXPECT_EQ(blocked & bit(fault), 0u) << task.path();
+    ++others;
+  }
+  EXPECT_GE(others, 1u) << "no sender thread";
+  printer.Send();
+  EXPECT_TRUE(scheduler_->Captured() == lines.expected());
+}
+
 TEST_F(SpoolPrinterTest, AStreamedJobNotSentIsCancelled) {
   {
     StreamedLines lines(kSomePieces);
     SpoolPrinter printer("cap", "dropped");
     lines.PrintMore(printer);
+    ASSERT_TRUE(AwaitStreamedJob());
   }
   EXPECT_EQ(scheduler_->JobCount(), 1u);
   EXPECT_EQ(scheduler_->PrintedJobs(), 0u);
@@ -131,6 +176,7 @@ TEST_F(SpoolPrinterTest, ASchedulerGoneWhileStreamingFailsTheSend) {
   StreamedLines lines(kSomePieces / 2);
   SpoolPrinter printer("cap", "gone");
   lines.PrintMore(printer);
+  ASSERT_TRUE(AwaitStreamedJob());
   scheduler_->Stop();
   lines.PrintMore(printer);
   EXPECT_EQ(RaisedBy([&] { printer.Send(); }), 68);

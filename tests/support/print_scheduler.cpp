@@ -313,6 +313,10 @@ std::size_t PrintScheduler::PrintedJobs() const {
 
 std::size_t PrintScheduler::UnfinishedJobs() const {
   WaitIdle();
+  return OpenJobs();
+}
+
+std::size_t PrintScheduler::OpenJobs() const {
   std::istringstream lines(Query({"lpstat", "-W", "not-completed", "-o"}));
   std::size_t count = 0;
   for (std::string line; std::getline(lines, line);) count += line.empty() ? 0 : 1;

@@ -61,6 +61,8 @@ class PrintScheduler {
   // nor cancelled (a job left half-made).
   std::size_t PrintedJobs() const;
   std::size_t UnfinishedJobs() const;
+  // The jobs not completed now, without waiting (a job still being sent).
+  std::size_t OpenJobs() const;
   std::string Captured() const;
   // The title of the last job the backend printed.
   std::string LastTitle() const;

@@ -5,6 +5,7 @@
 #include "platform/error_tone.h"
 #include "platform/key_decoder.h"
 #include "platform/signal_watch.h"
+#include "platform/write_all.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -84,11 +85,13 @@ std::string WithoutPadding(std::string_view cap) {
   return out;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n <= 0) return;  // a terminal that has gone away: nothing more to do
-    bytes.remove_prefix(static_cast<std::size_t>(n));
+// Control bytes for the terminal, outside curses' own output. A terminal
+// that has gone away, or a termination on its way, leaves nothing more to do:
+// this also runs while the session ends, where nothing may throw.
+void SendToTerminal(int fd, std::string_view bytes) noexcept {
+  try {
+    static_cast<void>(WriteAll(fd, bytes));
+  } catch (...) {
   }
 }
 
@@ -253,7 +256,7 @@ NcursesTerminal::Session::~Session() {
     const char* there = move != nullptr ? tiparm(move, std::min(Screen::kRows, LINES) - 1, 0) : nullptr;
     if (there != nullptr) tail = WithoutPadding(there);
     tail += "\r\n";
-    WriteAll(outputFd_, tail);
+    SendToTerminal(outputFd_, tail);
   }
   delscreen(curses_);
 }
@@ -271,7 +274,7 @@ void NcursesTerminal::Session::StayOnMainScreen() {
   const auto present = [](const char* cap) { return cap != nullptr && cap != reinterpret_cast<char*>(-1); };
   if (!present(enter) || !present(leave)) return;
   wrefresh(stdscr);  // sends the queued switch-in before ours
-  WriteAll(outputFd_, WithoutPadding(leave));
+  SendToTerminal(outputFd_, WithoutPadding(leave));
   enter[0] = '\0';
   leave[0] = '\0';
   clearok(curscr, TRUE);
@@ -419,7 +422,7 @@ bool NcursesTerminal::Session::AskForRoom() {
   if (askedAt_ == size) return false;
   askedAt_ = size;
   std::fflush(out_.get());
-  WriteAll(outputFd_, GrowRequest(LINES, COLS));
+  SendToTerminal(outputFd_, GrowRequest(LINES, COLS));
   const std::int64_t deadline = NowNs() + kResizeWaitNs;
   do {
     winsize now{};

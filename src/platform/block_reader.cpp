@@ -178,7 +178,8 @@ void BlockReader::Read(Slot& slot, std::size_t index) {
     slot.noCarriageReturn = !slot.tally.allCrLf && NoCarriageReturn(data + slot.headEnd, data + slot.linesEnd);
   }
   prepare_(index, static_cast<std::size_t>(&slot - slots_.data()),
-           std::string_view(data + slot.headEnd, slot.linesEnd - slot.headEnd));
+           std::string_view(data + slot.headEnd, slot.linesEnd - slot.headEnd),
+           slot.tally.allCrLf || slot.noCarriageReturn);
 }
 
 BlockReader::Slot& BlockReader::WaitFor(std::size_t index) {

@@ -40,8 +40,10 @@ class BlockReader {
   // (those that cross into the next block or the one before are not among
   // them), once for every block in any order, also for the end of the file
   // (empty lines then). `slot` names the ring place the block occupies until
-  // the views of it are done with. Must not throw.
-  using Prepare = std::function<void(std::size_t index, std::size_t slot, std::string_view lines)>;
+  // the views of it are done with. `endsInLf`: every line end in `lines` is
+  // CR LF or LF alone, so that every line but the first follows an LF. Must
+  // not throw.
+  using Prepare = std::function<void(std::size_t index, std::size_t slot, std::string_view lines, bool endsInLf)>;
 
   struct View {
     std::string_view text;

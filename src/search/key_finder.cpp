@@ -38,10 +38,20 @@ namespace {
 
 // The candidates of one step: a set bit for each start whose two tested bytes
 // fit. Each is then compared in full, lowest first.
+// Keys are short: a loop the compiler unrolls beats a call to memcmp, which
+// costs more than the compare itself when nearly every candidate fails.
+inline bool SameBytes(const char* text, std::string_view needle) {
+  if (needle.size() > 16) return std::memcmp(text, needle.data(), needle.size()) == 0;
+  for (std::size_t i = 0; i < needle.size(); ++i) {
+    if (text[i] != needle[i]) return false;
+  }
+  return true;
+}
+
 inline const char* Verify(const char* p, std::uint64_t hits, std::string_view needle) {
   while (hits != 0) {
     const char* start = p + __builtin_ctzll(hits);
-    if (std::memcmp(start, needle.data(), needle.size()) == 0) return start;
+    if (SameBytes(start, needle)) return start;
     hits &= hits - 1;
   }
   return nullptr;

@@ -64,12 +64,19 @@ std::string_view Needle(SearchKind kind, std::string_view key) {
 // tells which of the needle's bytes are rare) and then shared by every thread.
 class FinderGate {
  public:
-  explicit FinderGate(std::string_view needle) : needle_(needle) {}
+  // `lineStartNeedle`: an LF and the needle, for kinds whose needle counts
+  // only at a line start; empty for the others.
+  FinderGate(std::string_view needle, std::string_view lineStartNeedle)
+      : needle_(needle), lineStartNeedle_(lineStartNeedle) {}
 
   const KeyFinder& Make(std::string_view sample) {
     {
       const std::lock_guard lock(mutex_);
-      if (!finder_) finder_.emplace(needle_, sample.substr(0, std::size_t{256} << 10));
+      if (!finder_) {
+        sample = sample.substr(0, std::size_t{256} << 10);
+        finder_.emplace(needle_, sample);
+        if (!lineStartNeedle_.empty()) lineStartFinder_.emplace(lineStartNeedle_, sample);
+      }
     }
     made_.notify_all();
     return *finder_;
@@ -81,11 +88,16 @@ class FinderGate {
     return *finder_;
   }
 
+  // After Make or Wait: the finder of the LF and the needle, or nullptr.
+  const KeyFinder* lineStartFinder() const { return lineStartFinder_ ? &*lineStartFinder_ : nullptr; }
+
  private:
   std::string_view needle_;
+  std::string_view lineStartNeedle_;
   std::mutex mutex_;
   std::condition_variable made_;
   std::optional<KeyFinder> finder_;
+  std::optional<KeyFinder> lineStartFinder_;
 };
 
 // A line of a block that holds the needle and is not simply NotListed as read,
@@ -114,9 +126,28 @@ struct JudgedBlock {
 constexpr std::size_t kMaxJudgedLines = 4096;
 constexpr std::size_t kMaxJudgedText = std::size_t{256} << 10;
 
+// The first line at or after the line start `p` that begins with the needle,
+// in lines where every line but the first follows an LF: found as the LF and
+// the needle, so that the needle elsewhere in a line starts no comparison.
+const char* FindAtLineStart(const char* p, const char* begin, const char* end, std::string_view needle,
+                            const KeyFinder& lineStartFinder) {
+  if (p == begin) {
+    if (static_cast<std::size_t>(end - p) >= needle.size() && std::memcmp(p, needle.data(), needle.size()) == 0) {
+      return p;
+    }
+  } else {
+    --p;  // the LF before the line start
+  }
+  const char* hit = lineStartFinder.Find(p, end);
+  return hit == nullptr ? nullptr : hit + 1;
+}
+
 // Judges, on a reading thread, the lines of one block that hold the needle.
+// `lineStartFinder`: given for a route prefix, whose lines are NotListed as
+// read unless they begin with the needle, when every line end of the block
+// ends in LF.
 void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, const KeyFinder& finder,
-                std::string_view lines, JudgedBlock& judged) {
+                const KeyFinder* lineStartFinder, std::string_view lines, JudgedBlock& judged) {
   judged.lines.clear();
   judged.texts.clear();
   judged.upTo = 0;
@@ -124,8 +155,15 @@ void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, 
   const char* end = begin + lines.size();
   const char* p = begin;
   while (p < end) {
-    const char* hit = finder.Find(p, end);
+    const char* hit = lineStartFinder != nullptr ? FindAtLineStart(p, begin, end, needle, *lineStartFinder)
+                                                 : finder.Find(p, end);
     if (hit == nullptr) break;
+    // A route prefix counts only at the start of a line, and the line is
+    // written as read either way: a hit anywhere else says nothing.
+    if (kind == SearchKind::RoutePrefix && hit != begin && hit[-1] != '\r' && hit[-1] != '\n') {
+      p = hit + 1;
+      continue;
+    }
     const char* before = FindLastLineEnd(p, hit);
     const char* lineStart = before == nullptr ? p : before + 1;
     const char* stop = FindLineEnd(hit + needle.size(), end);
@@ -169,7 +207,8 @@ class Scanner {
         listener_(listener),
         pollBytes_(options.pollBytes > 0 ? options.pollBytes : 1),
         fastPath_(options.fastPath && !needle_.empty()),
-        gate_(needle_) {}
+        lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_) : ""),
+        gate_(needle_, lineStartNeedle_) {}
 
   // Judges the lines of `block` (whole lines, as LineReader::Fill gives them),
   // using what a reading thread judged of it when there is that; returns the
@@ -196,7 +235,7 @@ class Scanner {
 
   // Called on a reading thread for each block: judges the lines that hold the
   // needle, so that the scan only has to write them.
-  void Prepare(std::size_t index, std::string_view lines, JudgedBlock& judged) {
+  void Prepare(std::size_t index, std::string_view lines, bool endsInLf, JudgedBlock& judged) {
     judged.lines.clear();
     judged.texts.clear();
     judged.upTo = 0;
@@ -206,7 +245,7 @@ class Scanner {
       return;
     }
     const KeyFinder& finder = index == 0 ? gate_.Make(lines) : gate_.Wait();
-    JudgeBlock(kind_, key_, needle_, finder, lines, judged);
+    JudgeBlock(kind_, key_, needle_, finder, endsInLf ? gate_.lineStartFinder() : nullptr, lines, judged);
   }
 
   bool done() const { return summary_.routeFound || summary_.stopped; }
@@ -419,6 +458,7 @@ class Scanner {
   ScanListener& listener_;
   std::size_t pollBytes_;
   bool fastPath_;
+  std::string lineStartNeedle_;
   FinderGate gate_;
   const KeyFinder* finder_ = nullptr;
   ViewFacts facts_;
@@ -452,8 +492,8 @@ ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, Lin
     // into it, and read only while the views of its block are in use.
     judged.resize(BlockReader::SlotCount(blockSize, options.readAheadThreads));
     reader.emplace(list.descriptor(), list.name(), blockSize, options.readAheadThreads,
-                   [&](std::size_t index, std::size_t slot, std::string_view lines) {
-                     scanner.Prepare(index, lines, judged[slot]);
+                   [&](std::size_t index, std::size_t slot, std::string_view lines, bool endsInLf) {
+                     scanner.Prepare(index, lines, endsInLf, judged[slot]);
                    });
     BlockReader::View view;
     while (!scanner.done() && reader->Next(view)) {

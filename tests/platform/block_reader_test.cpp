@@ -36,9 +36,19 @@ ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned thread
   if (from > 0) ::lseek(fd, from, SEEK_SET);
   ReadBack back;
   std::atomic<std::size_t> prepared{0};
+  std::atomic<std::size_t> misplacedLineStarts{0};  // after a CR alone in a block said to end in LF
   {
     BlockReader reader(fd, "list", blockSize, threads,
-                       [&](std::size_t, std::size_t, std::string_view lines) { prepared += lines.size(); });
+                       [&](std::size_t, std::size_t, std::string_view lines, bool endsInLf) {
+                         prepared += lines.size();
+                         // Every line but the first follows an LF.
+                         if (endsInLf) {
+                           for (std::size_t i = 1; i < lines.size(); ++i) {
+                             const bool lineStart = lines[i - 1] == '\n' || (lines[i - 1] == '\r' && lines[i] != '\n');
+                             if (lineStart && lines[i - 1] != '\n') ++misplacedLineStarts;
+                           }
+                         }
+                       });
     BlockReader::View view;
     bool lastEnded = true;
     while (reader.Next(view)) {
@@ -56,6 +66,7 @@ ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned thread
     }
   }
   ::close(fd);
+  EXPECT_EQ(misplacedLineStarts.load(), 0u);
   back.prepared = prepared;
   return back;
 }
@@ -131,7 +142,7 @@ TEST(BlockReaderTest, AFileCutShortWhileReadIsAReadFailure) {
   ASSERT_GE(fd, 0);
   std::size_t seen = 0;
   try {
-    BlockReader reader(fd, "list", 64 << 10, 2, [](std::size_t, std::size_t, std::string_view) {});
+    BlockReader reader(fd, "list", 64 << 10, 2, [](std::size_t, std::size_t, std::string_view, bool) {});
     BlockReader::View view;
     ASSERT_TRUE(reader.Next(view));
     ASSERT_EQ(::truncate(path.c_str(), 4096), 0);

@@ -225,12 +225,19 @@ std::string RandomLine(std::mt19937& random) {
   return line;
 }
 
-std::string RandomList(std::mt19937& random, std::size_t lines, bool huge) {
+// `onlyEnd`: every line ends with it (blocks whose lines all follow an LF take
+// their own way through the scan); otherwise the line ends are mixed.
+std::string RandomList(std::mt19937& random, std::size_t lines, bool huge, const char* onlyEnd = nullptr) {
   std::string bytes;
   for (std::size_t i = 0; i < lines; ++i) {
     bytes += RandomLine(random);
     const int end = std::uniform_int_distribution<int>(0, 99)(random);
-    bytes += end < 70 ? "\r\n" : end < 80 ? "\n" : end < 90 ? "\r" : end < 95 ? "\r\r\n" : "\n\r";
+    bytes += onlyEnd != nullptr ? onlyEnd
+             : end < 70         ? "\r\n"
+             : end < 80         ? "\n"
+             : end < 90         ? "\r"
+             : end < 95         ? "\r\r\n"
+                                : "\n\r";
   }
   if (huge) bytes.insert(bytes.size() / 2, std::string(std::size_t{3} << 20, 'y'));
   if (std::uniform_int_distribution<int>(0, 1)(random) != 0) bytes += RandomLine(random);  // no final line end
@@ -267,9 +274,10 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
   // 0: read and judged on the scan's own thread; else that many reading threads.
   const unsigned threadChoices[] = {0, 1, 3};
   const Avx2Guard restoreAvx2;
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < 10; ++round) {
     const bool huge = round == 5;
-    const std::string list = ListFile(RandomList(random, 400, huge));
+    const char* onlyEnd = round == 8 ? "\r\n" : round == 9 ? "\n" : nullptr;
+    const std::string list = ListFile(RandomList(random, 400, huge, onlyEnd));
     // The narrower loops on every other round, on any processor.
     AllowAvx2(round % 2 == 0);
     for (const Search& search : searches) {

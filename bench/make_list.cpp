@@ -10,7 +10,9 @@
 // often, also outside their fields: call signs mostly "QX" and "Q", regions
 // and states drawn from all letters with Z, Q and X heavy, many cities that
 // begin like TESTVILLE, zip codes that often begin with 99, and a free-text
-// remark after many location groups.
+// remark after many location groups. "spread" has the skewed spreads but keeps
+// to the record shape: two blanks after every call sign, nothing after the
+// location group.
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +91,9 @@ class BenchList : public ListMaker {
 
 class SkewedList : public ListMaker {
  public:
-  explicit SkewedList(unsigned seed) : random_(seed) {
+  // `strayFromShape`: a single blank after some call signs and a remark after
+  // many location groups.
+  SkewedList(unsigned seed, bool strayFromShape) : random_(seed), strayFromShape_(strayFromShape) {
     const char* starts[] = {"TEST", "TESTVIL", "TESTVILLA", "VILLE", "ZZYZX", "QUARRY", "ZION", "NORTH"};
     const char* ends[] = {"VILLE", "LAKE", "ZZ", "GATE", "BURY", "TON", "LE", "VILLEZ"};
     for (const char* a : starts) {
@@ -105,12 +109,12 @@ class SkewedList : public ListMaker {
     if (Pick(200) == 0) return Pick(2) ? "; ZZ 995 TESTVILLE QX1 .ZZ. (remarks)" : "QX1 LIST ZZ EDITION";
     const std::string state = Letters(2);
     std::string line = CallSign();
-    line += Pick(4) == 0 ? " " : "  ";
+    line += strayFromShape_ && Pick(4) == 0 ? " " : "  ";
     if (Pick(2) == 0) line += "." + Grid();
     for (std::size_t parts = 1 + Pick(3); parts > 0; --parts) line += ".#" + Letters(2 + Pick(4));
     line += "." + state + ".CTRY.CONT";
     line += " { " + cities_[Pick(cities_.size())] + " " + state + " " + Zip() + " }";
-    if (Pick(3) == 0) line += " ZZ-NET " + Zip() + " QX1 LINK TESTVILLE";
+    if (strayFromShape_ && Pick(3) == 0) line += " ZZ-NET " + Zip() + " QX1 LINK TESTVILLE";
     return line;
   }
 
@@ -137,6 +141,7 @@ class SkewedList : public ListMaker {
   std::string Zip() { return Pick(3) == 0 ? "99" + std::to_string(100 + Pick(900)) : std::to_string(10000 + Pick(90000)); }
 
   std::mt19937 random_;
+  bool strayFromShape_;
   std::vector<std::string> cities_;
 };
 
@@ -144,12 +149,12 @@ class SkewedList : public ListMaker {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s OUTPUT MEGABYTES [SEED] [bench|skewed]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT MEGABYTES [SEED] [bench|skewed|spread]\n", argv[0]);
     return 2;
   }
   const std::string mode = argc > 4 ? argv[4] : "bench";
-  if (mode != "bench" && mode != "skewed") {
-    std::fprintf(stderr, "unknown mode %s: bench or skewed\n", mode.c_str());
+  if (mode != "bench" && mode != "skewed" && mode != "spread") {
+    std::fprintf(stderr, "unknown mode %s: bench, skewed or spread\n", mode.c_str());
     return 2;
   }
   const double megabytes = std::atof(argv[2]);
@@ -164,7 +169,7 @@ int main(int argc, char** argv) {
   if (mode == "bench") {
     maker = std::make_unique<BenchList>(seed);
   } else {
-    maker = std::make_unique<SkewedList>(seed);
+    maker = std::make_unique<SkewedList>(seed, mode == "skewed");
   }
   unsigned long long written = 0;
   std::string chunk;

@@ -6,9 +6,10 @@
 #   bench/run.sh                 # 50 MB lists
 #   BENCH_MB=500 bench/run.sh    # 500 MB lists
 #
-# Two lists of the same record shape: the bench's own ("bench") and one with
-# other spreads of calls, states, cities and zip codes ("skewed"; see
-# make_list.cpp), so that the ratios are seen to hold on more than one list.
+# Three lists: the bench's own ("bench"); one of the same record shape with
+# other spreads of calls, states, cities and zip codes ("spread"), so that the
+# ratios are seen to hold on more than one list; and one with those spreads
+# that also strays from the record shape ("skewed"; see make_list.cpp).
 #
 # Settings (environment): BENCH_MB (list size, default 50), BENCH_RUNS (best
 # of, default 5), BENCH_SEED (default 1), BENCH_DATA (work directory, default
@@ -82,7 +83,7 @@ table=()
 add() { table+=("$(row "$@")"); }
 sizes=""
 
-for mode in bench skewed; do
+for mode in bench spread skewed; do
   list=$data/list-${mb}mb-${seed}-${mode}.txt
   [[ -f $list ]] || "$make_list" "$list" "$mb" "$seed" "$mode"
   bytes=$(stat -c %s "$list")

@@ -77,6 +77,13 @@ inline std::string CentredRow(std::string_view text) {
   return RowWith(text, static_cast<int>(column));
 }
 
+// Where the error trap puts its line, and the line itself.
+inline constexpr int kErrorRow = 12;
+inline constexpr int kErrorColumn = 12;
+inline std::string ErrorRow(int number, std::string_view text) {
+  return RowWith("Execution Error # " + std::to_string(number) + "  " + std::string(text), kErrorColumn);
+}
+
 inline const std::string& BlankRow() {
   static const std::string blank(80, ' ');
   return blank;

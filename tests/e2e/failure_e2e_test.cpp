@@ -25,16 +25,10 @@ namespace {
 using namespace std::chrono_literals;
 using ::tarnwell::test::TempTree;
 
-constexpr int kErrorRow = 12;
 // libvterm's numbering (ANSI order) of the bright yellow on blue the program writes in.
 constexpr int kBrightYellow = 11;
 constexpr int kBlue = 4;
-constexpr int kErrorColumn = 12;
 const std::string kSearchingZz = CentredRow("Searching for  ZZ  Hit space to stop");
-
-std::string ErrorRow(int number, std::string_view text) {
-  return RowWith("Execution Error # " + std::to_string(number) + "  " + std::string(text), kErrorColumn);
-}
 
 // How a run gets to its failure: the list file is list.txt, there is no
 // remaining-records file, and the search starts with an Enter on the key.

@@ -23,8 +23,6 @@ namespace {
 using namespace std::chrono_literals;
 using ::tarnwell::test::PrintScheduler;
 
-constexpr int kErrorRow = 12;
-constexpr int kErrorColumn = 12;
 const std::string kRouteHeading = "The Route you requested is";
 
 class PrintTest : public ProgramTest {
@@ -156,8 +154,7 @@ TEST_P(NotReadyTest, EndsTheSearchWithItsNumber) {
   TypeKey(*term, "ZZ");
   term->Type(keys::kEnter);
 
-  const std::string errorRow =
-      RowWith("Execution Error # " + std::to_string(c.number) + "  " + c.text, kErrorColumn);
+  const std::string errorRow = ErrorRow(c.number, c.text);
   const std::string statusRow = CentredRow("Searching for  ZZ  Hit space to stop");
   const auto errorScreen = [&] {
     for (int row = 1; row <= 24; ++row) {

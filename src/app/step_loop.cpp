@@ -1,13 +1,12 @@
 #include "app/step_loop.h"
 
-#include "errors/error_trap.h"
-#include "base/run_error.h"
-#include "files/file_dialogue.h"
 #include "app/program_steps.h"
+#include "base/run_error.h"
+#include "errors/error_trap.h"
+#include "files/file_dialogue.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {
-namespace {
 
 Step RunStep(Step step, Program& program) {
   switch (step) {
@@ -26,8 +25,6 @@ Step RunStep(Step step, Program& program) {
   }
   return Step::ExitProgram;
 }
-
-}  // namespace
 
 int RunSteps(Program& program) {
   Step step = Step::StartUp;

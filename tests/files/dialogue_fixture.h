@@ -10,12 +10,13 @@
 #include <string_view>
 
 #include "app/program_steps.h"
-#include "files/file_dialogue.h"
-#include "frame/title_screen.h"
-#include "frame/program.h"
 #include "app/step_loop.h"
-#include "support/temp_tree.h"
+#include "files/file_dialogue.h"
+#include "frame/program.h"
+#include "frame/title_screen.h"
+#include "platform/unique_fd.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell::test {
 
@@ -44,19 +45,16 @@ inline const std::string kBlankRow(Screen::kColumns, ' ');
 class PseudoTerminal {
  public:
   PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)) {
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    if (!master_.valid() || ::grantpt(master_.get()) != 0 || ::unlockpt(master_.get()) != 0) {
       throw std::runtime_error("no pseudo-terminal");
     }
-    path_ = ::ptsname(master_);
+    path_ = ::ptsname(master_.get());
   }
-  ~PseudoTerminal() { ::close(master_); }
-  PseudoTerminal(const PseudoTerminal&) = delete;
-  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
   // /dev/pts/N
   const std::string& path() const { return path_; }
 
  private:
-  int master_;
+  UniqueFd master_;
   std::string path_;
 };
 
@@ -72,14 +70,17 @@ class DialogueTest : public ::testing::Test {
     try {
       for (;;) {
         switch (step) {
-          case Step::StartUp: step = StartUp(program); break;
-          case Step::SelectInputFile: step = SelectInputFile(program); break;
-          case Step::SelectOutputFile: step = SelectOutputFile(program); break;
-          case Step::EnterOutputName: step = EnterOutputName(program); break;
-          case Step::AskRemainingFile: step = AskRemainingFile(program); break;
-          case Step::EnterRemainingName: step = EnterRemainingName(program); break;
-          case Step::ConfirmFiles: step = ConfirmFiles(program); break;
-          default: return step;
+          case Step::StartUp:
+          case Step::SelectInputFile:
+          case Step::SelectOutputFile:
+          case Step::EnterOutputName:
+          case Step::AskRemainingFile:
+          case Step::EnterRemainingName:
+          case Step::ConfirmFiles:
+            step = RunStep(step, program);
+            break;
+          default:
+            return step;
         }
       }
     } catch (const ScriptedTerminal::OutOfKeys&) {

@@ -60,14 +60,22 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps, which CPack runs with the help of `file`, so a library
 # linked later joins the Depends line by itself. Without those tools the
 # Debian names below are declared instead: a new library goes on this list.
-set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libgcc-s1 libstdc++6 libncursesw6 libtinfo6 libcups2)
+set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libgcc-s1 libstdc++6 libncursesw6 libtinfo6)
+# The print spooler's client library is loaded when a job starts, not linked
+# (src/platform/cups_library.cpp), so dpkg-shlibdeps cannot see it: it is
+# always named here, with the version dpkg-shlibdeps gave for its functions
+# when they were linked.
+set(TARNWELL_DEBIAN_LOADED_DEPENDS "libcups2 (>= 1.7.0)")
 find_program(TARNWELL_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(TARNWELL_FILE_COMMAND file)
 if(TARNWELL_DPKG_SHLIBDEPS AND TARNWELL_FILE_COMMAND)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # CPack adds the computed dependencies after these.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${TARNWELL_DEBIAN_LOADED_DEPENDS})
 else()
   message(STATUS "dpkg-shlibdeps or file missing: the package declares its dependencies by name")
   list(JOIN TARNWELL_DEBIAN_FALLBACK_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${TARNWELL_DEBIAN_LOADED_DEPENDS}")
 endif()
 
 include(CPack)

@@ -1,6 +1,5 @@
 #include "platform/spool_printer.h"
 
-#include <cups/cups.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "base/error_number.h"
 #include "base/run_error.h"
+#include "platform/cups_library.h"
 #include "platform/open_file.h"
 #include "platform/printer_state.h"
 #include "platform/thread_signal_mask.h"
@@ -34,22 +34,27 @@ constexpr int kConnectTimeoutMs = 10'000;
 [[noreturn]] void Raise(int number) { throw RunError(number, std::string(kDetail)); }
 
 // The spooler's last status as our error number; 57 when it names no error.
-[[noreturn]] void RaiseLastError() {
-  const int number = ErrorNumberFromIppStatus(cupsLastError());
+[[noreturn]] void RaiseLastError(const CupsFunctions& cups) {
+  const int number = ErrorNumberFromIppStatus(cups.cupsLastError());
   Raise(number != 0 ? number : kDeviceIoError);
 }
 
+// What the client library made, freed by the library that made it.
 struct DestFree {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+  const CupsFunctions* cups;
+  void operator()(cups_dest_t* dest) const { cups->cupsFreeDests(1, dest); }
 };
 struct DestInfoFree {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+  const CupsFunctions* cups;
+  void operator()(cups_dinfo_t* info) const { cups->cupsFreeDestInfo(info); }
 };
 struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
+  const CupsFunctions* cups;
+  void operator()(http_t* http) const { cups->httpClose(http); }
 };
 struct IppFree {
-  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+  const CupsFunctions* cups;
+  void operator()(ipp_t* ipp) const { cups->ippDelete(ipp); }
 };
 using Dest = std::unique_ptr<cups_dest_t, DestFree>;
 using DestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
@@ -58,64 +63,68 @@ using Ipp = std::unique_ptr<ipp_t, IppFree>;
 
 // Whether a scheduler answers at all. The destination look-up says "not
 // found" both for a missing printer and for a spooler that is not running.
-bool SchedulerAnswers() {
-  Http probe(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                          kConnectTimeoutMs, nullptr));
+bool SchedulerAnswers(const CupsFunctions& cups) {
+  const Http probe(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(),
+                                     1, kConnectTimeoutMs, nullptr),
+                   HttpClose{&cups});
   return probe != nullptr;
 }
 
-Dest FindDestination(const std::string& name) {
-  Dest dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr));
+Dest FindDestination(const CupsFunctions& cups, const std::string& name) {
+  Dest dest(cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr),
+            DestFree{&cups});
   if (dest) return dest;
-  if (!SchedulerAnswers()) Raise(kDeviceUnavailable);
-  RaiseLastError();
+  if (!SchedulerAnswers(cups)) Raise(kDeviceUnavailable);
+  RaiseLastError(cups);
 }
 
 // A connection to the destination's scheduler and the resource path of the
 // printer there.
 struct Connection {
+  explicit Connection(const CupsFunctions& cups) : http(nullptr, HttpClose{&cups}) {}
   Http http;
   std::array<char, 1024> resource{};
 };
 
-Connection Connect(cups_dest_t* dest) {
-  Connection c;
-  c.http.reset(cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, c.resource.data(),
-                               c.resource.size(), nullptr, nullptr));
+Connection Connect(const CupsFunctions& cups, cups_dest_t* dest) {
+  Connection c(cups);
+  c.http.reset(cups.cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, c.resource.data(),
+                                    c.resource.size(), nullptr, nullptr));
   // The library hands back a connection even when it could not connect.
-  if (!c.http || httpGetFd(c.http.get()) < 0) Raise(kDeviceUnavailable);
+  if (!c.http || cups.httpGetFd(c.http.get()) < 0) Raise(kDeviceUnavailable);
   return c;
 }
 
-std::string PrinterUri(const cups_dest_t* dest, const Connection& c) {
-  if (const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) return uri;
+std::string PrinterUri(const CupsFunctions& cups, const cups_dest_t* dest, const Connection& c) {
+  if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) return uri;
   std::array<char, 1024> uri{};
-  httpAssembleURI(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
-                  ippPort(), c.resource.data());
+  cups.httpAssembleURI(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
+                       cups.ippPort(), c.resource.data());
   return uri.data();
 }
 
-PrinterCondition ReadCondition(cups_dest_t* dest) {
-  Connection c = Connect(dest);
+PrinterCondition ReadCondition(const CupsFunctions& cups, cups_dest_t* dest) {
+  Connection c = Connect(cups, dest);
   static const char* const kWanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"};
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, PrinterUri(dest, c).c_str());
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                static_cast<int>(std::size(kWanted)), nullptr, kWanted);
+  ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                    PrinterUri(cups, dest, c).c_str());
+  cups.ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                     static_cast<int>(std::size(kWanted)), nullptr, kWanted);
   // cupsDoRequest takes the request over.
-  const Ipp response(cupsDoRequest(c.http.get(), request, c.resource.data()));
-  if (!response || ErrorNumberFromIppStatus(cupsLastError()) != 0) RaiseLastError();
+  const Ipp response(cups.cupsDoRequest(c.http.get(), request, c.resource.data()), IppFree{&cups});
+  if (!response || ErrorNumberFromIppStatus(cups.cupsLastError()) != 0) RaiseLastError(cups);
 
   PrinterCondition condition;
-  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
-    condition.state = ippGetInteger(a, 0);
+  if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
+    condition.state = cups.ippGetInteger(a, 0);
   }
-  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
-    condition.acceptingJobs = ippGetBoolean(a, 0) != 0;
+  if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+    condition.acceptingJobs = cups.ippGetBoolean(a, 0) != 0;
   }
-  if (ipp_attribute_t* a = ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
-    for (int i = 0; i < ippGetCount(a); ++i) {
-      if (const char* reason = ippGetString(a, i, nullptr)) condition.reasons.emplace_back(reason);
+  if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
+    for (int i = 0; i < cups.ippGetCount(a); ++i) {
+      if (const char* reason = cups.ippGetString(a, i, nullptr)) condition.reasons.emplace_back(reason);
     }
   }
   return condition;
@@ -146,7 +155,8 @@ UniqueFd OpenUnlinkedFile() {
 // so that no half-made job stays behind.
 class JobUpload {
  public:
-  explicit JobUpload(cups_dest_t* dest) : dest_(dest) {}
+  JobUpload(const CupsFunctions& cups, cups_dest_t* dest)
+      : cups_(cups), dest_(dest), connection_(cups), info_(nullptr, DestInfoFree{&cups}) {}
   JobUpload(const JobUpload&) = delete;
   JobUpload& operator=(const JobUpload&) = delete;
   ~JobUpload() {
@@ -154,19 +164,20 @@ class JobUpload {
     // The upload's own connection is mid-request; the cancel goes through a
     // fresh one.
     connection_.http.reset();
-    if (Http http{cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0, nullptr,
-                                  nullptr)}) {
-      cupsCancelDestJob(http.get(), dest_, jobId_);
+    if (const Http http{cups_.cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0,
+                                              nullptr, nullptr),
+                        HttpClose{&cups_}}) {
+      cups_.cupsCancelDestJob(http.get(), dest_, jobId_);
     }
   }
 
   // Connects and reads what the job needs of the destination; no job yet.
   // Throws RunError.
-  static std::unique_ptr<JobUpload> Prepare(cups_dest_t* dest) {
-    auto job = std::make_unique<JobUpload>(dest);
-    job->connection_ = Connect(dest);
-    job->info_.reset(cupsCopyDestInfo(job->connection_.http.get(), dest));
-    if (!job->info_) RaiseLastError();
+  static std::unique_ptr<JobUpload> Prepare(const CupsFunctions& cups, cups_dest_t* dest) {
+    auto job = std::make_unique<JobUpload>(cups, dest);
+    job->connection_ = Connect(cups, dest);
+    job->info_.reset(cups.cupsCopyDestInfo(job->connection_.http.get(), dest));
+    if (!job->info_) RaiseLastError(cups);
     return job;
   }
 
@@ -174,40 +185,41 @@ class JobUpload {
   void Begin(const std::string& title) {
     http_t* http = connection_.http.get();
     int jobId = 0;
-    if (ErrorNumberFromIppStatus(cupsCreateDestJob(http, dest_, info_.get(), &jobId, title.c_str(), 0, nullptr)) !=
-        0) {
-      RaiseLastError();
+    if (ErrorNumberFromIppStatus(
+            cups_.cupsCreateDestJob(http, dest_, info_.get(), &jobId, title.c_str(), 0, nullptr)) != 0) {
+      RaiseLastError(cups_);
     }
     jobId_ = jobId;
-    if (cupsStartDestDocument(http, dest_, info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr, 1) !=
-        HTTP_STATUS_CONTINUE) {
-      RaiseLastError();
+    if (cups_.cupsStartDestDocument(http, dest_, info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr,
+                                    1) != HTTP_STATUS_CONTINUE) {
+      RaiseLastError(cups_);
     }
   }
 
   bool begun() const { return jobId_ > 0; }
 
-  static std::unique_ptr<JobUpload> Start(cups_dest_t* dest, const std::string& title) {
-    auto job = Prepare(dest);
+  static std::unique_ptr<JobUpload> Start(const CupsFunctions& cups, cups_dest_t* dest, const std::string& title) {
+    auto job = Prepare(cups, dest);
     job->Begin(title);
     return job;
   }
 
   void Write(const char* bytes, std::size_t size) {
-    if (size > 0 && cupsWriteRequestData(connection_.http.get(), bytes, size) != HTTP_STATUS_CONTINUE) {
-      RaiseLastError();
+    if (size > 0 && cups_.cupsWriteRequestData(connection_.http.get(), bytes, size) != HTTP_STATUS_CONTINUE) {
+      RaiseLastError(cups_);
     }
   }
 
   // Ends the document; the job then prints. Throws RunError.
   void Finish() {
-    if (ErrorNumberFromIppStatus(cupsFinishDestDocument(connection_.http.get(), dest_, info_.get())) != 0) {
-      RaiseLastError();
+    if (ErrorNumberFromIppStatus(cups_.cupsFinishDestDocument(connection_.http.get(), dest_, info_.get())) != 0) {
+      RaiseLastError(cups_);
     }
     finished_ = true;
   }
 
  private:
+  const CupsFunctions& cups_;
   cups_dest_t* dest_;
   Connection connection_;
   DestInfo info_;
@@ -224,12 +236,14 @@ struct ClientSettings {
   http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
   std::string user;
 
-  static ClientSettings OfThisThread() { return {cupsServer(), ippPort(), cupsEncryption(), cupsUser()}; }
-  void Apply() const {
-    cupsSetServer(server.c_str());
-    ippSetPort(port);
-    cupsSetEncryption(encryption);
-    cupsSetUser(user.c_str());
+  static ClientSettings OfThisThread(const CupsFunctions& cups) {
+    return {cups.cupsServer(), cups.ippPort(), cups.cupsEncryption(), cups.cupsUser()};
+  }
+  void Apply(const CupsFunctions& cups) const {
+    cups.cupsSetServer(server.c_str());
+    cups.ippSetPort(port);
+    cups.cupsSetEncryption(encryption);
+    cups.cupsSetUser(user.c_str());
   }
 };
 
@@ -252,7 +266,8 @@ constexpr std::size_t kReadBackBytes = std::size_t{64} << 10;
 struct SpoolPrinter::HeldLines {
   // The sender starts at once, so that it is ready by the time the printer
   // is (a thread takes a while to start); it waits for the first piece.
-  explicit HeldLines(const std::string& title) : jobTitle(title) {
+  HeldLines(const CupsFunctions& library, const std::string& title)
+      : cups(library), dest(nullptr, DestFree{&library}), streamDest(nullptr, DestFree{&library}), jobTitle(title) {
     const KeepSignalsFromNewThreads quiet;
     sender = std::thread([this] { Stream(); });
   }
@@ -261,7 +276,9 @@ struct SpoolPrinter::HeldLines {
   // own while this thread reads the printer's state.
   void Found(const cups_dest_t* found) {
     cups_dest_t* copy = nullptr;
-    if (cupsCopyDest(const_cast<cups_dest_t*>(found), 0, &copy) != 1 || copy == nullptr) return;  // no head start
+    if (cups.cupsCopyDest(const_cast<cups_dest_t*>(found), 0, &copy) != 1 || copy == nullptr) {
+      return;  // no head start
+    }
     {
       const std::lock_guard lock(mutex);
       streamDest.reset(copy);
@@ -336,7 +353,7 @@ struct SpoolPrinter::HeldLines {
       }
     }
     upload.reset();  // a job not finished is cancelled; the held file goes instead
-    const std::unique_ptr<JobUpload> job = JobUpload::Start(dest.get(), jobTitle);
+    const std::unique_ptr<JobUpload> job = JobUpload::Start(cups, dest.get(), jobTitle);
     ReadBack(0, std::numeric_limits<off_t>::max(),
              [&](const char* bytes, std::size_t size) { job->Write(bytes, size); });
     job->Finish();
@@ -368,13 +385,13 @@ struct SpoolPrinter::HeldLines {
   void Stream() noexcept {
     off_t sent = 0;
     try {
-      settings.Apply();
+      settings.Apply(cups);
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [&] { return control.stop || control.ending || control.open; });
         if (control.stop || !control.open) return;
       }
-      upload = JobUpload::Prepare(streamDest.get());
+      upload = JobUpload::Prepare(cups, streamDest.get());
       for (;;) {
         off_t until = 0;
         {
@@ -400,10 +417,11 @@ struct SpoolPrinter::HeldLines {
     }
   }
 
+  const CupsFunctions& cups;
   Dest dest;
   Dest streamDest;  // the sender's; set under `mutex`
   std::string jobTitle;
-  ClientSettings settings = ClientSettings::OfThisThread();
+  ClientSettings settings = ClientSettings::OfThisThread(cups);
   UniqueFd fd;
   std::string pending;
   bool handedOn = false;  // a piece has gone to the file
@@ -418,16 +436,22 @@ struct SpoolPrinter::HeldLines {
 };
 
 SpoolPrinter::SpoolPrinter(std::string destination, std::string jobTitle)
-    : destination_(std::move(destination)), jobTitle_(std::move(jobTitle)) {}
+    : SpoolPrinter(std::move(destination), std::move(jobTitle), CupsLibrary::System()) {}
+SpoolPrinter::SpoolPrinter(std::string destination, std::string jobTitle, CupsLibrary& library)
+    : destination_(std::move(destination)), jobTitle_(std::move(jobTitle)), library_(&library) {}
 SpoolPrinter::SpoolPrinter(SpoolPrinter&&) noexcept = default;
 SpoolPrinter& SpoolPrinter::operator=(SpoolPrinter&&) noexcept = default;
 SpoolPrinter::~SpoolPrinter() = default;
 
 void SpoolPrinter::CheckReady() {
-  auto held = std::make_unique<HeldLines>(jobTitle_);
-  Dest dest = FindDestination(destination_);
+  // The client library is loaded here, with the first line: a machine that
+  // does not have it has no printer to print to.
+  const CupsFunctions* cups = library_->Functions();
+  if (cups == nullptr) Raise(kDeviceUnavailable);
+  auto held = std::make_unique<HeldLines>(*cups, jobTitle_);
+  Dest dest = FindDestination(*cups, destination_);
   held->Found(dest.get());
-  if (const int number = ErrorNumberFromPrinterCondition(ReadCondition(dest.get())); number != 0) {
+  if (const int number = ErrorNumberFromPrinterCondition(ReadCondition(*cups, dest.get())); number != 0) {
     Raise(number);
   }
   held->Open(std::move(dest));

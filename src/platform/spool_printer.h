@@ -5,6 +5,8 @@
 
 namespace tarnwell {
 
+class CupsLibrary;
+
 // The printer as a print-spooler destination. The first printed line looks
 // the destination up and reads its live state; a printer that is not ready
 // fails there with the number that fits (see printer_state.h) before anything
@@ -20,7 +22,12 @@ class SpoolPrinter {
  public:
   // `destination` empty: the user's default printer, as the spooler's client
   // library finds it (lpoptions, LPDEST, PRINTER, the server's default).
+  // The spooler's client library is loaded with the first printed line; a
+  // machine without it fails there like one without a scheduler (68).
   SpoolPrinter(std::string destination, std::string jobTitle);
+  // The same through `library` (which must outlive the printer) instead of
+  // the system's.
+  SpoolPrinter(std::string destination, std::string jobTitle, CupsLibrary& library);
   SpoolPrinter(SpoolPrinter&&) noexcept;
   SpoolPrinter& operator=(SpoolPrinter&&) noexcept;
   SpoolPrinter(const SpoolPrinter&) = delete;
@@ -44,6 +51,7 @@ class SpoolPrinter {
 
   std::string destination_;
   std::string jobTitle_;
+  CupsLibrary* library_;
   std::unique_ptr<HeldLines> held_;
   bool failed_ = false;
 };

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "base/run_error.h"
+#include "platform/cups_library.h"
 #include "support/print_scheduler.h"
 
 namespace tarnwell {
@@ -198,6 +199,16 @@ TEST_F(SpoolPrinterTest, NotReadyAtTheFirstLineFailsAndSendsNothing) {
 TEST_F(SpoolPrinterTest, AMissingPrinterIsUnavailable) {
   SpoolPrinter printer("nosuch", "missing");
   EXPECT_EQ(RaisedBy([&] { printer.PrintLine(kLine1); }), 68);
+}
+
+// Without the client library the ready queue cannot be reached either.
+TEST_F(SpoolPrinterTest, AMissingClientLibraryIsUnavailable) {
+  CupsLibrary absent("libtarnwell-absent.so.0");
+  SpoolPrinter printer("cap", "no library", absent);
+  EXPECT_EQ(RaisedBy([&] { printer.PrintLine(kLine1); }), 68);
+  EXPECT_TRUE(printer.failed());
+  printer.Send();
+  EXPECT_EQ(scheduler_->JobCount(), 0u);
 }
 
 // Failures while sending: the queue refuses jobs by then, or the scheduler

@@ -39,19 +39,33 @@ rg_bin=$(command -v rg || true)
 
 now() { date +%s%N; }
 
-# Best time in nanoseconds of running "$@" $runs times. Every run writes new
-# files: replacing a big file that is still being written back costs the
-# file system far more than the copy itself, and would drown the figures.
-best_ns() {
-  local best=0 start end
+# Times one run of "$@" in nanoseconds. Every run writes new files:
+# replacing a big file that is still being written back costs the file system
+# far more than the copy itself, and would drown the figures.
+time_ns() {
+  local start end
+  rm -f "$data"/*.out
+  start=$(now)
+  "$@"
+  end=$(now)
+  echo $((end - start))
+}
+
+# Times the commands named in $round_names (functions of the search in
+# $letter, $typed and $key) $runs times in turns, one run of each per round,
+# and keeps the best time of each in best[<name>]. Taking turns spreads
+# the machine's own ups and downs over every command alike, so that the
+# ratios between them hold even when the figures drift.
+declare -A best
+time_rounds() {
+  local name t
+  for name in "${round_names[@]}"; do best[$name]=0; done
   for ((i = 0; i < runs; i++)); do
-    rm -f "$data"/*.out
-    start=$(now)
-    "$@"
-    end=$(now)
-    ((best == 0 || end - start < best)) && best=$((end - start))
+    for name in "${round_names[@]}"; do
+      t=$(time_ns "$name")
+      if ((best[$name] == 0 || t < best[$name])); then best[$name]=$t; fi
+    done
   done
-  echo "$best"
 }
 
 mbps() { awk -v b="$bytes" -v ns="$1" 'BEGIN { printf "%.0f", b / 1e6 / (ns / 1e9) }'; }
@@ -65,10 +79,12 @@ row() { printf "| %s | %s | %s | %s | %s | %s | %s | %s |\n" "$@"; }
 
 cat_null() { cat "$list" >/dev/null; }
 cat_file() { cat "$list" >"$data/cat.out"; }
-find_file() { "$find_bin" "-$1" "$2" "$list" --output "$data/find.out" || true; }
-find_rest() { "$find_bin" "-$1" "$2" "$list" --output "$data/find.out" --remaining "$data/rest.out" || true; }
-rg_mmap() { LC_ALL=C "$rg_bin" -F -e "$1" "$list" >"$data/rg.out" || true; }
-rg_read() { LC_ALL=C "$rg_bin" --no-mmap -F -e "$1" "$list" >"$data/rg.out" || true; }
+# The search in $letter (tarnwell-find's option), $typed (its key) and $key
+# (the text ripgrep looks for).
+find_file() { "$find_bin" "-$letter" "$typed" "$list" --output "$data/find.out" || true; }
+find_rest() { "$find_bin" "-$letter" "$typed" "$list" --output "$data/find.out" --remaining "$data/rest.out" || true; }
+rg_mmap() { LC_ALL=C "$rg_bin" -F -e "$key" "$list" >"$data/rg.out" || true; }
+rg_read() { LC_ALL=C "$rg_bin" --no-mmap -F -e "$key" "$list" >"$data/rg.out" || true; }
 
 # name | letter | typed key | the text ripgrep looks for (the internal key)
 searches=(
@@ -90,16 +106,15 @@ for mode in bench spread skewed; do
   lines=$(awk 'END { print NR }' "$list")
   sizes+="${sizes:+, }$mode list $((bytes / 1000000)) MB ($lines lines)"
   cat "$list" >/dev/null  # into the page cache
-  null_ns=$(best_ns cat_null)
-  file_ns=$(best_ns cat_file)
   inverse_mmap=0 inverse_read=0
   for entry in "${searches[@]}"; do
     IFS='|' read -r name letter typed key <<<"$entry"
-    f_ns=$(best_ns find_file "$letter" "$typed")
+    round_names=(cat_null find_file rg_mmap rg_read cat_file find_rest)
+    time_rounds
+    null_ns=${best[cat_null]} file_ns=${best[cat_file]}
+    f_ns=${best[find_file]} m_ns=${best[rg_mmap]} r_ns=${best[rg_read]} rest_ns=${best[find_rest]}
+    find_file
     hits=$(awk 'END { print NR }' "$data/find.out")
-    m_ns=$(best_ns rg_mmap "$key")
-    r_ns=$(best_ns rg_read "$key")
-    rest_ns=$(best_ns find_rest "$letter" "$typed")
     vm=$(ratio "$m_ns" "$f_ns"); vr=$(ratio "$r_ns" "$f_ns")
     inverse_mmap=$(awk -v s="$inverse_mmap" -v r="$vm" 'BEGIN { print s + 1 / r }')
     inverse_read=$(awk -v s="$inverse_read" -v r="$vr" 'BEGIN { print s + 1 / r }')

@@ -114,8 +114,11 @@ struct JudgedLine {
 // What a reading thread found in one block: its judged lines in order, their
 // texts one after the other (copied while the thread has them in its cache,
 // so that the writing thread reads them in one sweep), and how far it looked
-// (the rest, when it found too many, is left to the scan).
-struct JudgedBlock {
+// (the rest, when it found too many, is left to the scan). Each on cache lines
+// of its own: the reading threads fill neighbouring ones at the same time, and
+// on a list with many hits a shared line went back and forth between them on
+// every hit.
+struct alignas(64) JudgedBlock {
   std::vector<JudgedLine> lines;
   std::string texts;
   std::size_t upTo = 0;

@@ -112,14 +112,37 @@ std::size_t BlockReader::MapInto(Slot& slot, std::size_t index) {
   }
   slot.data = static_cast<const char*>(map);
   slot.size = length;
-  if (std::memchr(slot.data, '\0', length) == nullptr) return length;
-  // NUL bytes are taken out of a copy.
-  char* copy = Buffer(slot);
-  std::memcpy(copy, slot.data, length);
-  slot.data = copy;
-  Unmap(slot);
-  slot.size = DropNuls(copy, length);
   return length;
+}
+
+// Where the block's whole lines lie, and what their line ends are.
+void BlockReader::FindLines(Slot& slot) {
+  slot.lineEnd = false;
+  slot.headEnd = slot.linesEnd = 0;
+  slot.tally = {};
+  slot.noCarriageReturn = false;
+  // The first line end whose kind is known (a CR as the last byte may be the
+  // start of a CR LF) ends the line that began in an earlier block.
+  const char* data = slot.data;
+  const char* end = data + slot.size;
+  const char* first = FindLineEnd(data, end);
+  if (first == end || (*first == '\r' && first + 1 == end)) return;
+  slot.lineEnd = true;
+  slot.headEnd = static_cast<std::size_t>(first - data) + LineEndLength(first, end);
+  const char* last = FindLastLineEnd(data, end);
+  if (*last == '\r' && last + 1 == end) last = FindLastLineEnd(data, last);
+  slot.linesEnd = std::max(slot.headEnd, static_cast<std::size_t>(last + 1 - data));
+  slot.tally = TallyLineEnds(data + slot.headEnd, data + slot.linesEnd);
+  slot.noCarriageReturn = !slot.tally.allCrLf && NoCarriageReturn(data + slot.headEnd, data + slot.linesEnd);
+}
+
+// A mapped block whose tally saw a NUL byte among its lines, or that has one
+// before or after them. (The tally looks for them in the same pass, which
+// spares the block a pass of its own.)
+bool BlockReader::HoldsNul(const Slot& slot) {
+  const auto has = [](const char* p, std::size_t n) { return n > 0 && std::memchr(p, '\0', n) != nullptr; };
+  return slot.tally.holdsNul || has(slot.data, slot.headEnd) ||
+         has(slot.data + slot.linesEnd, slot.size - slot.linesEnd);
 }
 
 void BlockReader::Work() {
@@ -151,10 +174,6 @@ void BlockReader::Read(Slot& slot, std::size_t index) {
   slot.size = 0;
   slot.end = false;
   slot.error = nullptr;
-  slot.lineEnd = false;
-  slot.headEnd = slot.linesEnd = 0;
-  slot.tally = {};
-  slot.noCarriageReturn = false;
   try {
     // Bytes read, before the NUL bytes are taken out.
     slot.end = (mapped_ ? MapInto(slot, index) : ReadInto(slot, index)) == 0;
@@ -162,23 +181,18 @@ void BlockReader::Read(Slot& slot, std::size_t index) {
     slot.error = std::current_exception();
     slot.size = 0;
   }
-
-  // The first line end whose kind is known (a CR as the last byte may be the
-  // start of a CR LF) ends the line that began in an earlier block.
-  const char* data = slot.data;
-  const char* end = data + slot.size;
-  const char* first = FindLineEnd(data, end);
-  if (first != end && !(*first == '\r' && first + 1 == end)) {
-    slot.lineEnd = true;
-    slot.headEnd = static_cast<std::size_t>(first - data) + LineEndLength(first, end);
-    const char* last = FindLastLineEnd(data, end);
-    if (*last == '\r' && last + 1 == end) last = FindLastLineEnd(data, last);
-    slot.linesEnd = std::max(slot.headEnd, static_cast<std::size_t>(last + 1 - data));
-    slot.tally = TallyLineEnds(data + slot.headEnd, data + slot.linesEnd);
-    slot.noCarriageReturn = !slot.tally.allCrLf && NoCarriageReturn(data + slot.headEnd, data + slot.linesEnd);
+  FindLines(slot);
+  if (slot.map != nullptr && HoldsNul(slot)) {
+    // NUL bytes are taken out of a copy.
+    char* copy = Buffer(slot);
+    std::memcpy(copy, slot.data, slot.size);
+    slot.data = copy;
+    Unmap(slot);
+    slot.size = DropNuls(copy, slot.size);
+    FindLines(slot);
   }
   prepare_(index, static_cast<std::size_t>(&slot - slots_.data()),
-           std::string_view(data + slot.headEnd, slot.linesEnd - slot.headEnd),
+           std::string_view(slot.data + slot.headEnd, slot.linesEnd - slot.headEnd),
            slot.tally.allCrLf || slot.noCarriageReturn);
 }
 

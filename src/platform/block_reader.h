@@ -91,6 +91,8 @@ class BlockReader {
   void Read(Slot& slot, std::size_t index);
   std::size_t ReadInto(Slot& slot, std::size_t index);
   std::size_t MapInto(Slot& slot, std::size_t index);
+  static void FindLines(Slot& slot);
+  static bool HoldsNul(const Slot& slot);
   char* Buffer(Slot& slot);
   static void Unmap(Slot& slot) noexcept;
   Slot& WaitFor(std::size_t index);

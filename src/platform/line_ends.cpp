@@ -81,6 +81,7 @@ namespace {
 void TallyTail(const char* start, const char* from, const char* end, LineEndTally& tally) {
   for (const char* q = from; q < end; ++q) {
     const bool lfNext = q + 1 < end && q[1] == '\n';
+    if (*q == '\0') tally.holdsNul = true;
     if (*q == '\n') {
       ++tally.count;
       if (q == start) tally.allCrLf = false;
@@ -110,10 +111,12 @@ LineEndTally TallySse2(const char* p, const char* end) {
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   __m128i mismatch = _mm_setzero_si128();
+  __m128i nuls = _mm_setzero_si128();
   while (end - p >= 17) {
     __m128i counters = _mm_setzero_si128();
     for (int round = 0; round < 255 && end - p >= 17; ++round, p += 16) {
       const __m128i v = Load(p);
+      nuls = _mm_or_si128(nuls, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
       const __m128i isCr = _mm_cmpeq_epi8(v, cr);
       const __m128i lfNext = _mm_cmpeq_epi8(Load(p + 1), lf);
       mismatch = _mm_or_si128(mismatch, _mm_xor_si128(isCr, lfNext));
@@ -124,6 +127,7 @@ LineEndTally TallySse2(const char* p, const char* end) {
                    static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
   }
   if (_mm_movemask_epi8(mismatch) != 0) tally.allCrLf = false;
+  if (_mm_movemask_epi8(nuls) != 0) tally.holdsNul = true;
   TallyTail(start, p, end, tally);
   if (start < end && end[-1] != '\n') tally.allCrLf = false;
   return tally;
@@ -140,10 +144,12 @@ __attribute__((target("avx2"))) LineEndTally TallyAvx2(const char* p, const char
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i lf = _mm256_set1_epi8('\n');
   __m256i mismatch = _mm256_setzero_si256();
+  __m256i nuls = _mm256_setzero_si256();
   while (end - p >= 33) {
     __m256i counters = _mm256_setzero_si256();
     for (int round = 0; round < 255 && end - p >= 33; ++round, p += 32) {
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+      nuls = _mm256_or_si256(nuls, _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
       const __m256i isCr = _mm256_cmpeq_epi8(v, cr);
       const __m256i lfNext = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), lf);
       mismatch = _mm256_or_si256(mismatch, _mm256_xor_si256(isCr, lfNext));
@@ -154,6 +160,7 @@ __attribute__((target("avx2"))) LineEndTally TallyAvx2(const char* p, const char
                                             _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
   }
   if (_mm256_movemask_epi8(mismatch) != 0) tally.allCrLf = false;
+  if (_mm256_movemask_epi8(nuls) != 0) tally.holdsNul = true;
   TallyTail(start, p, end, tally);
   if (start < end && end[-1] != '\n') tally.allCrLf = false;
   return tally;

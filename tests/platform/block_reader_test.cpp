@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <string>
@@ -78,7 +79,7 @@ TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
   TempTree tree;
   std::mt19937 random(5);
   const char alphabet[] = {'a', 'b', '\r', '\n', '\0', ' '};
-  for (int round = 0; round < 30; ++round) {
+  for (int round = 0; round < 40; ++round) {
     std::string bytes;
     const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 30000)(random);
     while (bytes.size() < length) {
@@ -90,6 +91,12 @@ TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
       } else {
         bytes += alphabet[std::uniform_int_distribution<int>(0, 5)(random)];
       }
+    }
+    // The last rounds have a single NUL byte, which may lie in a block's
+    // whole lines or in the line pieces at either end of it.
+    if (round >= 20 && !bytes.empty()) {
+      std::replace(bytes.begin(), bytes.end(), '\0', 'n');
+      bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)] = '\0';
     }
     tree.File("list.txt", bytes);
     const std::string path = (tree.root() / "list.txt").string();

@@ -57,6 +57,9 @@ TEST(LineEndsTest, VectorScansAgreeWithByteLoops) {
         s += alphabet[std::uniform_int_distribution<int>(0, 4)(random)];
       }
     }
+    // One NUL byte anywhere in every other clean run: the tally must see it
+    // wherever its vector steps and its byte loop meet.
+    if (clean && round % 4 == 0 && !s.empty()) s[std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(random)] = '\0';
     const char* b = s.data();
     const char* e = b + s.size();
     const std::size_t first = s.find_first_of("\r\n");
@@ -67,6 +70,7 @@ TEST(LineEndsTest, VectorScansAgreeWithByteLoops) {
       const LineEndTally got = tally(b, e);
       ASSERT_EQ(got.count, CountByLoop(s)) << round;
       ASSERT_EQ(got.allCrLf, CrLfByLoop(s)) << round;
+      ASSERT_EQ(got.holdsNul, s.find('\0') != std::string::npos) << round;
     }
     ASSERT_EQ(NoCarriageReturn(b, e), s.find('\r') == std::string::npos) << round;
   }

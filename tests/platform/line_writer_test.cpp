@@ -8,6 +8,9 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/run_error.h"
 #include "support/temp_tree.h"
@@ -90,6 +93,46 @@ TEST_F(LineWriterTest, LinesOfAnyLengthKeepTheirOrder) {
   }
   out.Close();
   EXPECT_EQ(Contents(path), expected);
+}
+
+// Pieces that lie apart go out in their order after what is buffered, whether
+// they are many small ones (copied through the buffer), more large ones than
+// one gathered system call takes, or a mix.
+TEST_F(LineWriterTest, GatheredPiecesFollowTheBufferedLinesInOrder) {
+  struct Case {
+    const char* name;
+    std::size_t count;
+    std::size_t (*length)(std::size_t i);
+  };
+  const Case cases[] = {
+      {"many small", 20000, [](std::size_t i) { return 40 + i % 200; }},
+      {"more large than one call takes", 1500, [](std::size_t i) { return 700 + i % 900; }},
+      {"mixed", 3000, [](std::size_t i) { return i % 50 == 0 ? std::size_t{300000} : 20 + i % 30; }},
+  };
+  for (const Case& c : cases) {
+    std::string source;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      const std::size_t length = c.length(i);
+      spans.emplace_back(source.size(), length);
+      source += std::string(length - 2, static_cast<char>('a' + i % 26)) + "\r\n";
+      source += "gap\r\n";  // lies between two pieces and is not written
+    }
+    std::vector<std::string_view> pieces;
+    std::string expected = "first\r\n";
+    for (const auto& [start, length] : spans) {
+      pieces.emplace_back(source.data() + start, length);
+      expected.append(source, start, length);
+    }
+    expected += "last\r\n";
+    const std::string path = PathOf("gathered");
+    LineWriter out = LineWriter::Open(path, LineWriter::Mode::Replace);
+    out.WriteLine("first");
+    out.WriteLinesGathered(pieces);
+    out.WriteLine("last");
+    out.Close();
+    EXPECT_EQ(Contents(path), expected) << c.name;
+  }
 }
 
 TEST_F(LineWriterTest, DestructorLeavesTheBufferedLinesInTheFile) {

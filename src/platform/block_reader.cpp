@@ -192,8 +192,8 @@ void BlockReader::Read(Slot& slot, std::size_t index) {
     FindLines(slot);
   }
   prepare_(index, static_cast<std::size_t>(&slot - slots_.data()),
-           std::string_view(slot.data + slot.headEnd, slot.linesEnd - slot.headEnd),
-           slot.tally.allCrLf || slot.noCarriageReturn);
+           std::string_view(slot.data + slot.headEnd, slot.linesEnd - slot.headEnd), slot.tally,
+           slot.noCarriageReturn);
 }
 
 BlockReader::Slot& BlockReader::WaitFor(std::size_t index) {

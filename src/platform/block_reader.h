@@ -40,10 +40,11 @@ class BlockReader {
   // (those that cross into the next block or the one before are not among
   // them), once for every block in any order, also for the end of the file
   // (empty lines then). `slot` names the ring place the block occupies until
-  // the views of it are done with. `endsInLf`: every line end in `lines` is
-  // CR LF or LF alone, so that every line but the first follows an LF. Must
+  // the views of it are done with. `tally` is that of `lines`; with
+  // `noCarriageReturn`, `lines` holds no CR (false also when not known). Must
   // not throw.
-  using Prepare = std::function<void(std::size_t index, std::size_t slot, std::string_view lines, bool endsInLf)>;
+  using Prepare = std::function<void(std::size_t index, std::size_t slot, std::string_view lines,
+                                     const LineEndTally& tally, bool noCarriageReturn)>;
 
   struct View {
     std::string_view text;

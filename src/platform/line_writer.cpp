@@ -24,11 +24,6 @@ namespace tarnwell {
 namespace {
 
 constexpr std::size_t kBufferSize = std::size_t{256} << 10;
-// Pieces shorter than this on average cost the kernel more to gather one by
-// one than they cost to copy into the buffer (measured on 500 MB: 290-byte
-// pieces went out about 20 % faster copied, 770-byte and longer ones about
-// 10 % faster gathered).
-constexpr std::size_t kSmallPiece = 512;
 
 }  // namespace
 
@@ -83,7 +78,7 @@ void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
   std::size_t total = 0;
   for (std::string_view piece : pieces) total += piece.size();
   // A terminal gets glyphs, converted a piece at a time.
-  if (toTerminal_ || used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kSmallPiece) {
+  if (toTerminal_ || used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kGatherAtLeast) {
     for (std::string_view piece : pieces) WriteLines(piece);
     return;
   }

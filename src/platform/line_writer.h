@@ -38,6 +38,12 @@ class LineWriter {
   // Call Close to hear about them.
   ~LineWriter();
 
+  // Pieces shorter than this on average cost the kernel more to gather one by
+  // one than they cost to copy into a buffer: WriteLinesGathered copies them.
+  // (Measured on 500 MB: 290-byte pieces went out about 20 % faster copied,
+  // 770-byte and longer ones about 10 % faster gathered.)
+  static constexpr std::size_t kGatherAtLeast = 512;
+
   // Writes `text` and the line end. Throws RunError (61 disk full, 57 ...).
   void WriteLine(std::string_view text);
   // Writes bytes that already are whole lines, each ended by this writer's

@@ -118,10 +118,18 @@ struct JudgedLine {
 // of its own: the reading threads fill neighbouring ones at the same time, and
 // on a list with many hits a shared line went back and forth between them on
 // every hit.
+//
+// Where the lines between the hits are short, the remaining records of
+// [0, upTo) are also set out in `rest`, exactly as the scan would write them
+// (the lines as read, and the texts of judged lines that are NotListed, each
+// with the writer's line end): the scan then writes them in one piece rather
+// than in thousands, which costs the kernel far less.
 struct alignas(64) JudgedBlock {
   std::vector<JudgedLine> lines;
   std::string texts;
   std::size_t upTo = 0;
+  std::string rest;
+  bool restSetOut = false;
 };
 
 // Most judged lines and text bytes kept for one block: bound the memory when
@@ -238,17 +246,25 @@ class Scanner {
 
   // Called on a reading thread for each block: judges the lines that hold the
   // needle, so that the scan only has to write them.
-  void Prepare(std::size_t index, std::string_view lines, bool endsInLf, JudgedBlock& judged) {
+  void Prepare(std::size_t index, std::string_view lines, const LineEndTally& tally, bool noCarriageReturn,
+               JudgedBlock& judged) {
     judged.lines.clear();
     judged.texts.clear();
     judged.upTo = 0;
+    judged.rest.clear();
+    judged.restSetOut = false;
     if (!fastPath_) return;
     if (needleInNoLine_) {
       judged.upTo = lines.size();
       return;
     }
     const KeyFinder& finder = index == 0 ? gate_.Make(lines) : gate_.Wait();
+    const bool endsInLf = tally.allCrLf || noCarriageReturn;
     JudgeBlock(kind_, key_, needle_, finder, endsInLf ? gate_.lineStartFinder() : nullptr, lines, judged);
+    if (remaining_ != nullptr && AsIsFor(*remaining_, tally, noCarriageReturn) &&
+        judged.upTo < (judged.lines.size() + 1) * LineWriter::kGatherAtLeast) {
+      SetOutRest(lines, judged);
+    }
   }
 
   bool done() const { return summary_.routeFound || summary_.stopped; }
@@ -263,24 +279,42 @@ class Scanner {
     Scanner& scanner;
     ~PendingFlush() {
       if (std::uncaught_exceptions() == 0) {
-        scanner.FlushPending();
+        scanner.EndRest();
         return;
       }
       try {
-        scanner.FlushPending();
+        scanner.EndRest();
       } catch (...) {
+        scanner.rest_ = nullptr;
       }
     }
   };
 
   void FlushPending() {
+    if (rest_ != nullptr) {
+      const std::string_view rest(*rest_);
+      const std::size_t from = restWritten_;
+      restWritten_ = restKept_;
+      remaining_->WriteLines(rest.substr(from, restKept_ - from));
+    }
     if (pending_.empty()) return;
     remaining_->WriteLinesGathered(pending_);
     pending_.clear();
   }
 
+  // Leaves the remaining records that a reading thread set out, once what the
+  // scan kept of them is written.
+  void EndRest() {
+    FlushPending();
+    rest_ = nullptr;
+  }
+
   // Lines for the remaining records, as they are.
   void Keep(std::string_view lines) {
+    if (rest_ != nullptr) {
+      restKept_ += lines.size();
+      return;
+    }
     if (!pending_.empty() && pending_.back().data() + pending_.back().size() == lines.data()) {
       pending_.back() = std::string_view(pending_.back().data(), pending_.back().size() + lines.size());
     } else {
@@ -289,6 +323,10 @@ class Scanner {
   }
 
   void KeepLine(std::string_view text) {
+    if (rest_ != nullptr) {
+      restKept_ += text.size() + remaining_->lineEndText().size();
+      return;
+    }
     FlushPending();
     remaining_->WriteLine(text);
   }
@@ -318,6 +356,12 @@ class Scanner {
   // between them in bulk; whatever it left unjudged is scanned here.
   const char* ScanJudged(const char* begin, const char* end, const JudgedBlock& judged) {
     const char* p = begin;
+    // What the scan keeps of [begin, upTo) is counted off the set-out rest
+    // and written from it when the view is done or the scan stops.
+    if (judged.restSetOut) {
+      rest_ = &judged.rest;
+      restKept_ = restWritten_ = 0;
+    }
     for (const JudgedLine& line : judged.lines) {
       p = PassOver(p, begin + line.start);
       if (done()) return p;
@@ -327,6 +371,7 @@ class Scanner {
     }
     p = PassOver(p, begin + judged.upTo);
     if (done()) return p;
+    EndRest();
     return ScanFast(p, end);
   }
 
@@ -446,10 +491,31 @@ class Scanner {
   // Whether whole lines [p, end) already end as the remaining-records writer
   // ends them. What holds for the whole view holds for its lines.
   bool IsAsIs(const char* p, const char* end) const {
-    if (remaining_->lineEnd() == LineWriter::LineEnd::CrLf) {
-      return facts_.tally.allCrLf || TallyLineEnds(p, end).allCrLf;
+    if (AsIsFor(*remaining_, facts_.tally, facts_.noCarriageReturn)) return true;
+    if (remaining_->lineEnd() == LineWriter::LineEnd::CrLf) return TallyLineEnds(p, end).allCrLf;
+    return NoCarriageReturn(p, end);
+  }
+
+  // Whether lines with these facts already end as `writer` ends them.
+  static bool AsIsFor(const LineWriter& writer, const LineEndTally& tally, bool noCarriageReturn) {
+    return writer.lineEnd() == LineWriter::LineEnd::CrLf ? tally.allCrLf : noCarriageReturn;
+  }
+
+  // On a reading thread: sets out the remaining records of [0, upTo) of a
+  // block whose line ends are the remaining writer's, as the scan keeps them.
+  void SetOutRest(std::string_view lines, JudgedBlock& judged) const {
+    const std::string_view lineEnd = remaining_->lineEndText();
+    std::size_t at = 0;
+    for (const JudgedLine& line : judged.lines) {
+      judged.rest.append(lines.substr(at, line.start - at));
+      if (line.outcome == MatchOutcome::NotListed) {
+        judged.rest.append(judged.texts, line.textStart, line.textLength);
+        judged.rest.append(lineEnd);
+      }
+      at = line.next;
     }
-    return facts_.noCarriageReturn || NoCarriageReturn(p, end);
+    judged.rest.append(lines.substr(at, judged.upTo - at));
+    judged.restSetOut = true;
   }
 
   SearchKind kind_;
@@ -468,6 +534,9 @@ class Scanner {
   const char* viewEnd_ = nullptr;
   bool viewEndsLine_ = true;
   std::vector<std::string_view> pending_;  // remaining lines of the view, not yet written
+  const std::string* rest_ = nullptr;      // the view's remaining records as a reading thread set them out
+  std::size_t restKept_ = 0;               // bytes of *rest_ the scan has kept
+  std::size_t restWritten_ = 0;            // bytes of *rest_ written
   std::size_t sincePoll_ = 0;
   ScanSummary summary_;
 };
@@ -495,8 +564,8 @@ ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, Lin
     // into it, and read only while the views of its block are in use.
     judged.resize(BlockReader::SlotCount(blockSize, options.readAheadThreads));
     reader.emplace(list.descriptor(), list.name(), blockSize, options.readAheadThreads,
-                   [&](std::size_t index, std::size_t slot, std::string_view lines, bool endsInLf) {
-                     scanner.Prepare(index, lines, endsInLf, judged[slot]);
+                   [&](std::size_t index, std::size_t slot, std::string_view lines, const LineEndTally& tally,
+                       bool noCarriageReturn) { scanner.Prepare(index, lines, tally, noCarriageReturn, judged[slot]);
                    });
     BlockReader::View view;
     while (!scanner.done() && reader->Next(view)) {

@@ -38,10 +38,15 @@ ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned thread
   ReadBack back;
   std::atomic<std::size_t> prepared{0};
   std::atomic<std::size_t> misplacedLineStarts{0};  // after a CR alone in a block said to end in LF
+  std::atomic<std::size_t> wrongTallies{0};         // line facts handed to `prepare` that do not hold
   {
     BlockReader reader(fd, "list", blockSize, threads,
-                       [&](std::size_t, std::size_t, std::string_view lines, bool endsInLf) {
+                       [&](std::size_t, std::size_t, std::string_view lines, const LineEndTally& tally,
+                           bool noCarriageReturn) {
                          prepared += lines.size();
+                         const bool endsInLf = tally.allCrLf || noCarriageReturn;
+                         if (TallyLineEnds(lines.data(), lines.data() + lines.size()).count != tally.count) ++wrongTallies;
+                         if (noCarriageReturn && lines.find('\r') != std::string_view::npos) ++wrongTallies;
                          // Every line but the first follows an LF.
                          if (endsInLf) {
                            for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -68,6 +73,7 @@ ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned thread
   }
   ::close(fd);
   EXPECT_EQ(misplacedLineStarts.load(), 0u);
+  EXPECT_EQ(wrongTallies.load(), 0u);
   back.prepared = prepared;
   return back;
 }
@@ -149,7 +155,7 @@ TEST(BlockReaderTest, AFileCutShortWhileReadIsAReadFailure) {
   ASSERT_GE(fd, 0);
   std::size_t seen = 0;
   try {
-    BlockReader reader(fd, "list", 64 << 10, 2, [](std::size_t, std::size_t, std::string_view, bool) {});
+    BlockReader reader(fd, "list", 64 << 10, 2, [](std::size_t, std::size_t, std::string_view, const LineEndTally&, bool) {});
     BlockReader::View view;
     ASSERT_TRUE(reader.Next(view));
     ASSERT_EQ(::truncate(path.c_str(), 4096), 0);

@@ -274,9 +274,11 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
   // 0: read and judged on the scan's own thread; else that many reading threads.
   const unsigned threadChoices[] = {0, 1, 3};
   const Avx2Guard restoreAvx2;
-  for (int round = 0; round < 10; ++round) {
+  for (int round = 0; round < 12; ++round) {
     const bool huge = round == 5;
-    const char* onlyEnd = round == 8 ? "\r\n" : round == 9 ? "\n" : nullptr;
+    // Rounds 8 and 9 have line ends that the writers must change; in 10 and
+    // 11 they are already the writers' own.
+    const char* onlyEnd = round == 8 || round == 10 ? "\r\n" : round == 9 || round == 11 ? "\n" : nullptr;
     const std::string list = ListFile(RandomList(random, 400, huge, onlyEnd));
     // The narrower loops on every other round, on any processor.
     AllowAvx2(round % 2 == 0);

@@ -5,6 +5,7 @@
 
 #include "frame/console.h"
 #include "frame/shared_state.h"
+#include "platform/printer.h"
 
 namespace tarnwell {
 
@@ -36,6 +37,8 @@ struct Program {
   std::optional<KeptLine> keptOnExit;
   // The menu key that SearchMenu hands to EnterSearchKey.
   std::uint8_t menuKey = 0;
+  // Made when the printer is first switched on.
+  std::optional<PrinterPreload> printerPreload;
 };
 
 }  // namespace tarnwell

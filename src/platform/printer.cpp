@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "platform/cups_library.h"
 #include "platform/line_printer.h"
 #include "platform/spool_printer.h"
+#include "platform/thread_signal_mask.h"
 
 namespace tarnwell {
 namespace {
@@ -38,6 +40,12 @@ class SpooledPrinter final : public Printer {
 std::unique_ptr<Printer> OpenPrinter(PrinterChoice choice) {
   if (!choice.devicePath.empty()) return std::make_unique<DevicePrinter>(std::move(choice.devicePath));
   return std::make_unique<SpooledPrinter>(std::move(choice.destination), std::move(choice.jobTitle));
+}
+
+PrinterPreload::PrinterPreload(std::string_view devicePath) {
+  if (!devicePath.empty()) return;
+  const KeepSignalsFromNewThreads quiet;
+  loader_ = std::jthread([] { CupsLibrary::System().Functions(); });
 }
 
 }  // namespace tarnwell

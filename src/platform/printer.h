@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace tarnwell {
 
@@ -31,5 +32,20 @@ class Printer {
 };
 
 std::unique_ptr<Printer> OpenPrinter(PrinterChoice choice);
+
+// Loads, on a thread of its own, what the printer of `devicePath` (as in
+// PrinterChoice) needs for its first line: for the spooler, the client
+// library and the thirty it pulls in, some milliseconds; a device needs
+// nothing. Made as soon as printing is wanted, well before a search, so that
+// the search finds the library loaded. Not when the printer itself is made:
+// the search starts its reading threads then, and while a library is being
+// loaded a new thread waits for it. Joined when this goes.
+class PrinterPreload {
+ public:
+  explicit PrinterPreload(std::string_view devicePath);
+
+ private:
+  std::jthread loader_;
+};
 
 }  // namespace tarnwell

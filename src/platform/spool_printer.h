@@ -22,8 +22,9 @@ class SpoolPrinter {
  public:
   // `destination` empty: the user's default printer, as the spooler's client
   // library finds it (lpoptions, LPDEST, PRINTER, the server's default).
-  // The spooler's client library is loaded with the first printed line; a
-  // machine without it fails there like one without a scheduler (68).
+  // The spooler's client library is loaded with the first printed line if
+  // not ahead (see PrinterPreload); a machine without it fails there like
+  // one without a scheduler (68).
   SpoolPrinter(std::string destination, std::string jobTitle);
   // The same through `library` (which must outlive the printer) instead of
   // the system's.

@@ -27,6 +27,11 @@ Step SearchMenu(Program& program) {
         return Step::StartOver;
       case 'T':
         program.state.printerSwitch = !program.state.printerSwitch;
+        // Printing is wanted: the printer loads what it needs while the
+        // user types the key, rather than in the search.
+        if (program.state.printerSwitch && !program.printerPreload) {
+          program.printerPreload.emplace(program.settings.printerDevice);
+        }
         return Step::SearchMenu;
       case ' ':
         continue;

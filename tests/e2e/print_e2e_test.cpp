@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -84,6 +85,34 @@ TEST_F(PrintTest, APrinterThatIsOffGetsNoJob) {
   term->Type("q");
   ASSERT_TRUE(EndedNormally(*term));
   EXPECT_EQ(scheduler_.JobCount(), 0u);
+}
+
+// Whether the process has the spooler's client library mapped.
+bool HasClientLibrary(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find("/libcups.so") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The client library is loaded once the printer is switched on, ahead of any
+// search, and not before: a run that does not print never loads it.
+TEST_F(PrintTest, TheClientLibraryIsLoadedWhenThePrinterIsSwitchedOn) {
+  auto term = StartClient();
+  ChooseFiles(*term, "list.txt", "", "");
+  term->Settle();
+  EXPECT_FALSE(HasClientLibrary(term->pid()));
+  term->Type("t");
+  AwaitMenu(*term, kPrinterOnLabel);
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (!HasClientLibrary(term->pid()) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  EXPECT_TRUE(HasClientLibrary(term->pid()));
+  Search(*term, "s", "ZZ");
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  EXPECT_EQ(scheduler_.Captured(), SampleText({1, 3}));
 }
 
 // The scheduler cuts a client that keeps a job open and silent for longer

@@ -93,6 +93,8 @@ class PtyScreen {
   // Until the program has written `bytes` (as they are, escape sequences
   // included) since it started.
   bool WaitForOutput(std::string_view bytes, std::chrono::milliseconds timeout = kDefaultWait);
+  // The program's process.
+  pid_t pid() const { return child_; }
   // Everything the program has written to the terminal so far.
   const std::string& output() const { return output_; }
   // Until the screen has been quiet for `quiet` (after a key that changes

@@ -14,7 +14,8 @@
 
 namespace tarnwell {
 
-BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, Prepare prepare)
+BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, std::size_t spareSlots,
+                         Prepare prepare)
     : fd_(fd), name_(std::move(name)), blockSize_(blockSize > 0 ? blockSize : 1), prepare_(std::move(prepare)) {
   struct stat info {};
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
@@ -27,7 +28,7 @@ BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsign
   const long page = ::sysconf(_SC_PAGESIZE);
   mapped_ = page > 0 && at % page == 0 && blockSize_ % static_cast<std::size_t>(page) == 0;
   const unsigned readers = threads > 0 ? threads : 1;
-  slots_.resize(SlotCount(blockSize_, readers));
+  slots_.resize(SlotCount(blockSize_, readers, spareSlots));
   if (!mapped_) {
     for (Slot& slot : slots_) slot.buffer = std::make_unique_for_overwrite<char[]>(blockSize_);
   }
@@ -48,11 +49,10 @@ BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsign
   }
 }
 
-std::size_t BlockReader::SlotCount(std::size_t blockSize, unsigned threads) {
-  // Two more slots than readers keep them all busy while the views use one;
-  // small blocks get more, so that their threads stay well ahead of the views
-  // rather than waking for every block.
-  const std::size_t least = std::size_t{std::max(threads, 1u)} + 2;
+std::size_t BlockReader::SlotCount(std::size_t blockSize, unsigned threads, std::size_t spareSlots) {
+  // Small blocks get more slots, so that their threads stay well ahead of the
+  // views rather than waking for every block.
+  const std::size_t least = std::size_t{std::max(threads, 1u)} + std::max<std::size_t>(spareSlots, 1);
   const std::size_t room = (std::size_t{2} << 20) / std::max<std::size_t>(blockSize, 1);
   return std::clamp<std::size_t>(room, least, std::max<std::size_t>(64, least));
 }

@@ -54,8 +54,12 @@ class BlockReader {
   };
 
   // Reads the regular file `fd` (kept open, not closed here) from its current
-  // offset. `name` goes into the messages of read errors.
-  BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, Prepare prepare);
+  // offset. `name` goes into the messages of read errors. The ring has
+  // `spareSlots` (at least one) more places than there are threads: two keep
+  // every thread busy while the views use one; one is enough where the views
+  // are the slower side.
+  BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, std::size_t spareSlots,
+              Prepare prepare);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
@@ -66,7 +70,7 @@ class BlockReader {
 
   // The ring places of a reader with these settings, at most: slots passed
   // to `prepare` are below it.
-  static std::size_t SlotCount(std::size_t blockSize, unsigned threads);
+  static std::size_t SlotCount(std::size_t blockSize, unsigned threads, std::size_t spareSlots);
 
  private:
   struct Slot {

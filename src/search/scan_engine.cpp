@@ -505,6 +505,9 @@ class Scanner {
   // block whose line ends are the remaining writer's, as the scan keeps them.
   void SetOutRest(std::string_view lines, JudgedBlock& judged) const {
     const std::string_view lineEnd = remaining_->lineEndText();
+    // At most the lines themselves and a line end for each changed line: one
+    // allocation, kept for the slot's later blocks.
+    judged.rest.reserve(judged.upTo + judged.lines.size() * lineEnd.size());
     std::size_t at = 0;
     for (const JudgedLine& line : judged.lines) {
       judged.rest.append(lines.substr(at, line.start - at));
@@ -558,12 +561,18 @@ ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, Lin
   if (options.readAheadThreads > 0 && list.untouched() && IsRegularFile(list.descriptor())) {
     // Blocks far larger than this gain nothing and cost memory in every slot.
     const std::size_t blockSize = std::min(list.blockSize(), kReadAheadBlockSize);
+    // With a remaining-records file the scan's own thread, which writes it, is
+    // the slower side, and where hits are dense each slot also holds the
+    // block's remaining records: one thread and one slot fewer keep memory
+    // flat (under 8 MB) at the same speed.
+    const unsigned threads = remaining != nullptr ? std::max(options.readAheadThreads - 1, 1u) : options.readAheadThreads;
+    const std::size_t spareSlots = remaining != nullptr ? 1 : 2;
     std::vector<JudgedBlock> judged;
     std::optional<BlockReader> reader;
     // The judged lines of a slot are written only by the thread that reads
     // into it, and read only while the views of its block are in use.
-    judged.resize(BlockReader::SlotCount(blockSize, options.readAheadThreads));
-    reader.emplace(list.descriptor(), list.name(), blockSize, options.readAheadThreads,
+    judged.resize(BlockReader::SlotCount(blockSize, threads, spareSlots));
+    reader.emplace(list.descriptor(), list.name(), blockSize, threads, spareSlots,
                    [&](std::size_t index, std::size_t slot, std::string_view lines, const LineEndTally& tally,
                        bool noCarriageReturn) { scanner.Prepare(index, lines, tally, noCarriageReturn, judged[slot]);
                    });

@@ -31,7 +31,8 @@ struct ReadBack {
   bool wholeLines = true;     // every view but the last ends with a line end
 };
 
-ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned threads, off_t from = 0) {
+ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned threads, off_t from = 0,
+                 std::size_t spareSlots = 2) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_GE(fd, 0);
   if (from > 0) ::lseek(fd, from, SEEK_SET);
@@ -40,7 +41,7 @@ ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned thread
   std::atomic<std::size_t> misplacedLineStarts{0};  // after a CR alone in a block said to end in LF
   std::atomic<std::size_t> wrongTallies{0};         // line facts handed to `prepare` that do not hold
   {
-    BlockReader reader(fd, "list", blockSize, threads,
+    BlockReader reader(fd, "list", blockSize, threads, spareSlots,
                        [&](std::size_t, std::size_t, std::string_view lines, const LineEndTally& tally,
                            bool noCarriageReturn) {
                          prepared += lines.size();
@@ -110,7 +111,8 @@ TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
     const LineEndTally tally = TallyLineEnds(want.data(), want.data() + want.size());
     for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{8192}}) {
       for (const unsigned threads : {1u, 3u}) {
-        const ReadBack got = ReadAll(path, block, threads);
+        // One thread with the smallest ring: one slot besides the thread's.
+        const ReadBack got = ReadAll(path, block, threads, 0, threads == 1 ? 1 : 2);
         const std::string what = "round " + std::to_string(round) + " block " + std::to_string(block) +
                                  " threads " + std::to_string(threads);
         ASSERT_EQ(got.text, want) << what;
@@ -155,7 +157,7 @@ TEST(BlockReaderTest, AFileCutShortWhileReadIsAReadFailure) {
   ASSERT_GE(fd, 0);
   std::size_t seen = 0;
   try {
-    BlockReader reader(fd, "list", 64 << 10, 2, [](std::size_t, std::size_t, std::string_view, const LineEndTally&, bool) {});
+    BlockReader reader(fd, "list", 64 << 10, 2, 2, [](std::size_t, std::size_t, std::string_view, const LineEndTally&, bool) {});
     BlockReader::View view;
     ASSERT_TRUE(reader.Next(view));
     ASSERT_EQ(::truncate(path.c_str(), 4096), 0);

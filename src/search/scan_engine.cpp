@@ -119,7 +119,7 @@ struct JudgedLine {
 // on a list with many hits a shared line went back and forth between them on
 // every hit.
 //
-// Where the lines between the hits are short, the remaining records of
+// Where the hits lie close together, the remaining records of
 // [0, upTo) are also set out in `rest`, exactly as the scan would write them
 // (the lines as read, and the texts of judged lines that are NotListed, each
 // with the writer's line end): the scan then writes them in one piece rather
@@ -131,6 +131,13 @@ struct alignas(64) JudgedBlock {
   std::string rest;
   bool restSetOut = false;
 };
+
+// Where a block's judged lines lie less than this apart on average, its
+// remaining records are set out in one piece (JudgedBlock::rest): against
+// writing the pieces between them straight from the list, that was 7-9 %
+// faster at 2.7 KB apart and a third faster at 300 bytes. Farther apart the
+// pieces are large, and writing them as they lie costs no copy.
+constexpr std::size_t kSetOutRestBelow = 4096;
 
 // Most judged lines and text bytes kept for one block: bound the memory when
 // nearly every line holds the needle.
@@ -262,7 +269,7 @@ class Scanner {
     const bool endsInLf = tally.allCrLf || noCarriageReturn;
     JudgeBlock(kind_, key_, needle_, finder, endsInLf ? gate_.lineStartFinder() : nullptr, lines, judged);
     if (remaining_ != nullptr && AsIsFor(*remaining_, tally, noCarriageReturn) &&
-        judged.upTo < (judged.lines.size() + 1) * LineWriter::kGatherAtLeast) {
+        judged.upTo < (judged.lines.size() + 1) * kSetOutRestBelow) {
       SetOutRest(lines, judged);
     }
   }

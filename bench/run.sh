@@ -169,6 +169,11 @@ if [[ ${BENCH_RSS:-1} != 0 ]]; then
     kb=$("$scan_bench" "$file" S ZZ "$data/engine.out" "$data/engine-rest.out" | sed 's/.*peak_rss_kb //')
     add "$size MB" "state" "peak RSS, kB, results and remaining file" "$kb" "8192" "$(ratio "$kb" 8192)" "<= 1.0" "$(met "$(ratio "$kb" 8192)" "<=" 1.0)"
   done
+  # Where hits are densest (one line in six), each slot of the read-ahead ring
+  # also holds the block's remaining records.
+  file=$data/list-${mb}mb-$seed-spread.txt
+  kb=$("$scan_bench" "$file" R 'QX1*' "$data/engine.out" "$data/engine-rest.out" | sed 's/.*peak_rss_kb //')
+  add "spread" "route-prefix" "peak RSS, kB, results and remaining file" "$kb" "8192" "$(ratio "$kb" 8192)" "<= 1.0" "$(met "$(ratio "$kb" 8192)" "<=" 1.0)"
 fi
 rm -f "$data"/*.out
 

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_fold.h"
 #include "e2e/e2e_fixture.h"
+#include "e2e/timing_list.h"
 #include "support/print_scheduler.h"
 
 namespace tarnwell::e2e {
@@ -24,26 +25,11 @@ namespace {
 using namespace std::chrono_literals;
 using ::tarnwell::test::PrintScheduler;
 
-constexpr int kResults = 100000;
-
-double Milliseconds(PtyScreen::Clock::duration elapsed) {
-  return std::chrono::duration<double, std::milli>(elapsed).count();
-}
-
 class PrintTimingTest : public ProgramTest {
  protected:
   void SetUp() override {
-    const char* bench = std::getenv("TARNWELL_PTY_BENCH");
-    if (bench == nullptr || std::string_view(bench) != "1") GTEST_SKIP() << "set TARNWELL_PTY_BENCH=1 to measure";
-    // Every line a state ZZ result, with a line of another state after every tenth.
-    for (int i = 1; i <= kResults; ++i) {
-      const std::string number = std::to_string(1000000 + i);
-      const std::string line = "QX" + number + "  .#RGN.ZZ.CTRY.CONT { BENCHTOWN ZZ 99501 }\r\n";
-      list_ += line;
-      results_ += line;
-      if (i % 10 == 0) list_ += "QY" + number + "  .#RGN.YY.CTRY.CONT { BENCHTOWN YY 99501 }\r\n";
-    }
-    Write("list.txt", list_);
+    if (!TimingAskedFor()) GTEST_SKIP() << "set TARNWELL_PTY_BENCH=1 to measure";
+    Write("list.txt", list_.list);
     scheduler_.emplace();
   }
 
@@ -70,8 +56,8 @@ class PrintTimingTest : public ProgramTest {
     term.Type("q");
     EXPECT_TRUE(EndedNormally(term));
     // Compared whole, not shown: a diff of megabytes takes minutes.
-    const std::string written = Read(FoldedName(output));
-    EXPECT_TRUE(written == results_) << "output file of " << written.size() << " bytes";
+    const std::string written = Read(FoldUpper(output));
+    EXPECT_TRUE(written == list_.results) << "output file of " << written.size() << " bytes";
     return elapsed;
   }
 
@@ -86,19 +72,13 @@ class PrintTimingTest : public ProgramTest {
     return elapsed;
   }
 
-  static std::string FoldedName(std::string name) {
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-  }
-
   int runs_ = 0;
-  std::string list_;
-  std::string results_;
+  StateResultsList list_;
   std::optional<PrintScheduler> scheduler_;  // started only to measure
 };
 
 TEST_F(PrintTimingTest, PrinterOffBesideOn) {
-  // Best of three each, alternating, so that neither side gets a warmer cache.
+  // Best of five each, alternating, so that neither side gets a warmer cache.
   constexpr int kRuns = 5;
   PtyScreen::Clock::duration off = PtyScreen::Clock::duration::max();
   PtyScreen::Clock::duration on = off;
@@ -113,11 +93,11 @@ TEST_F(PrintTimingTest, PrinterOffBesideOn) {
   EXPECT_EQ(scheduler_->JobCount(), 2u * kRuns);
   // The last job is the last find run's; every job holds every result.
   const std::string captured = scheduler_->Captured();
-  EXPECT_EQ(captured.size(), 2u * kRuns * results_.size());
-  EXPECT_TRUE(captured.ends_with(results_));
+  EXPECT_EQ(captured.size(), 2u * kRuns * list_.results.size());
+  EXPECT_TRUE(captured.ends_with(list_.results));
 
-  std::printf("print: %d results, best of %d; ms from Enter on the key to \"<A>nother <Q>uit\"\n", kResults,
-              kRuns);
+  std::printf("print: %d results, best of %d; ms from Enter on the key to \"<A>nother <Q>uit\"\n",
+              StateResultsList::kResults, kRuns);
   std::printf("print tarnwell      printer off %8.1f  on %8.1f  ratio %.2f\n", Milliseconds(off),
               Milliseconds(on), Milliseconds(on) / Milliseconds(off));
   std::printf("print tarnwell-find printer off %8.1f  on %8.1f  ratio %.2f  (whole run, --output FILE)\n",

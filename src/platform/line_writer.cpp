@@ -77,8 +77,10 @@ void LineWriter::Fail(int err) {
 void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
   std::size_t total = 0;
   for (std::string_view piece : pieces) total += piece.size();
-  // A terminal gets glyphs, converted a piece at a time.
-  if (toTerminal_ || used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kGatherAtLeast) {
+  // A terminal gets glyphs, converted a piece at a time; little in all, or
+  // small pieces, go through the buffer.
+  const bool small = used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kGatherAtLeast;
+  if (toTerminal_ || small) {
     for (std::string_view piece : pieces) WriteLines(piece);
     return;
   }

@@ -292,28 +292,25 @@ class Scanner {
       try {
         scanner.EndRest();
       } catch (...) {
-        scanner.rest_ = nullptr;
       }
     }
   };
 
   void FlushPending() {
-    if (rest_ != nullptr) {
-      const std::string_view rest(*rest_);
-      const std::size_t from = restWritten_;
-      restWritten_ = restKept_;
-      remaining_->WriteLines(rest.substr(from, restKept_ - from));
-    }
     if (pending_.empty()) return;
     remaining_->WriteLinesGathered(pending_);
     pending_.clear();
   }
 
-  // Leaves the remaining records that a reading thread set out, once what the
-  // scan kept of them is written.
+  // Leaves the remaining records that a reading thread set out, writing what
+  // the scan kept of them, and then writes what is pending.
   void EndRest() {
+    if (rest_ != nullptr) {
+      const std::string_view kept = std::string_view(*rest_).substr(0, restKept_);
+      rest_ = nullptr;
+      remaining_->WriteLines(kept);
+    }
     FlushPending();
-    rest_ = nullptr;
   }
 
   // Lines for the remaining records, as they are.
@@ -367,7 +364,7 @@ class Scanner {
     // and written from it when the view is done or the scan stops.
     if (judged.restSetOut) {
       rest_ = &judged.rest;
-      restKept_ = restWritten_ = 0;
+      restKept_ = 0;
     }
     for (const JudgedLine& line : judged.lines) {
       p = PassOver(p, begin + line.start);
@@ -546,7 +543,6 @@ class Scanner {
   std::vector<std::string_view> pending_;  // remaining lines of the view, not yet written
   const std::string* rest_ = nullptr;      // the view's remaining records as a reading thread set them out
   std::size_t restKept_ = 0;               // bytes of *rest_ the scan has kept
-  std::size_t restWritten_ = 0;            // bytes of *rest_ written
   std::size_t sincePoll_ = 0;
   ScanSummary summary_;
 };
@@ -572,7 +568,8 @@ ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, Lin
     // the slower side, and where hits are dense each slot also holds the
     // block's remaining records: one thread and one slot fewer keep memory
     // flat (under 8 MB) at the same speed.
-    const unsigned threads = remaining != nullptr ? std::max(options.readAheadThreads - 1, 1u) : options.readAheadThreads;
+    const unsigned threads =
+        remaining != nullptr ? std::max(options.readAheadThreads - 1, 1u) : options.readAheadThreads;
     const std::size_t spareSlots = remaining != nullptr ? 1 : 2;
     std::vector<JudgedBlock> judged;
     std::optional<BlockReader> reader;
@@ -581,7 +578,8 @@ ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, Lin
     judged.resize(BlockReader::SlotCount(blockSize, threads, spareSlots));
     reader.emplace(list.descriptor(), list.name(), blockSize, threads, spareSlots,
                    [&](std::size_t index, std::size_t slot, std::string_view lines, const LineEndTally& tally,
-                       bool noCarriageReturn) { scanner.Prepare(index, lines, tally, noCarriageReturn, judged[slot]);
+                       bool noCarriageReturn) {
+                     scanner.Prepare(index, lines, tally, noCarriageReturn, judged[slot]);
                    });
     BlockReader::View view;
     while (!scanner.done() && reader->Next(view)) {

@@ -10,6 +10,17 @@ namespace {
 volatile std::sig_atomic_t gOwnHandlerRan = 0;
 extern "C" void OwnHandler(int) { gOwnHandlerRan = 1; }
 
+// Puts `handler` on SIGHUP, as a program that starts this one may have, and
+// returns what was there.
+struct sigaction SetHangUpHandler(void (*handler)(int)) {
+  struct sigaction wanted {};
+  wanted.sa_handler = handler;
+  sigemptyset(&wanted.sa_mask);
+  struct sigaction before {};
+  sigaction(SIGHUP, &wanted, &before);
+  return before;
+}
+
 TEST(SignalWatchTest, EndingSignalsAreNotedNotActedOn) {
   SignalWatch watch;
   EXPECT_EQ(watch.endRequest(), 0);
@@ -36,11 +47,7 @@ TEST(SignalWatchTest, InterruptIsTakenOnce) {
 }
 
 TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
-  struct sigaction own {};
-  own.sa_handler = OwnHandler;
-  sigemptyset(&own.sa_mask);
-  struct sigaction before {};
-  sigaction(SIGHUP, &own, &before);
+  const struct sigaction before = SetHangUpHandler(OwnHandler);
   {
     SignalWatch watch;
     std::raise(SIGHUP);
@@ -57,11 +64,7 @@ TEST(SignalWatchTest, PreviousHandlersComeBackAndNotesStartAfresh) {
 }
 
 TEST(SignalWatchTest, ASignalIgnoredBeforeStaysIgnored) {
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  struct sigaction before {};
-  sigaction(SIGHUP, &ignore, &before);
+  const struct sigaction before = SetHangUpHandler(SIG_IGN);
   {
     SignalWatch watch;
     std::raise(SIGHUP);  // as under nohup: no end request

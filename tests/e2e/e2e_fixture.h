@@ -387,6 +387,16 @@ class ProgramTest : public ::testing::Test {
     AwaitAnotherQuestion(term, timeout);
   }
 
+  // From the menu: starts a state ZZ search whose output file is `output`,
+  // and takes a MiB of it, so that the scan is surely well under way.
+  static void StartStateSearchWritingAMiB(PtyScreen& term, HeldFile& output) {
+    PickKind(term, "s");
+    TypeKey(term, "ZZ");
+    term.Type(keys::kEnter);
+    EXPECT_TRUE(WaitTaking(term, output, [&] { return output.bytes().size() >= (std::size_t{1} << 20); }))
+        << term.Dump();
+  }
+
   static void AwaitAnotherQuestion(PtyScreen& term,
                                    std::chrono::milliseconds timeout = PtyScreen::kDefaultWait) {
     EXPECT_TRUE(term.WaitFor([&] { return term.Row(25) == CentredRow(kAnotherQuit); }, timeout))

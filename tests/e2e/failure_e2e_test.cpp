@@ -301,11 +301,8 @@ TEST_P(SignalDuringScanTest, EndsByTheSignalWithWholeLinesInTheFiles) {
   auto term = Start();
   ChooseFiles(*term, "long.txt", "out.txt", "rest.txt");
   output.Open();
-  PickKind(*term, "s");
-  TypeKey(*term, "ZZ");
-  term->Type(keys::kEnter);
-  ASSERT_TRUE(WaitTaking(*term, output, [&] { return output.bytes().size() >= (std::size_t{1} << 20); }))
-      << term->Dump();
+  StartStateSearchWritingAMiB(*term, output);
+  if (HasFailure()) return;
   EXPECT_FALSE(term->LineMode());
 
   term->Signal(signal);

@@ -132,11 +132,8 @@ TEST_F(PausedPrintTest, APauseLongerThanTheSchedulerTimeoutStillPrintsEveryResul
   auto term = StartClient();
   ToMenuWithPrinterOn(*term, "long.txt", "out.txt");
   output.Open();
-  PickKind(*term, "s");
-  TypeKey(*term, "ZZ");
-  term->Type(keys::kEnter);
-  ASSERT_TRUE(WaitTaking(*term, output, [&] { return output.bytes().size() >= (std::size_t{1} << 20); }))
-      << term->Dump();
+  StartStateSearchWritingAMiB(*term, output);
+  if (HasFailure()) return;
   term->Type(" ");
   ASSERT_TRUE(WaitTaking(*term, output, [&] { return term->Row(25) == CentredRow(kPauseQuestion); }))
       << term->Dump();

@@ -23,16 +23,6 @@ class RemainingFileTest : public DialogueTest {
     EXPECT_EQ(Drive(), std::nullopt);  // waits at the remaining-records question
     ASSERT_EQ(state().outputFileName, "OUT.TXT");
   }
-
-  // `typed` is refused with a beep: the entry is cleared for another name.
-  void ExpectRefused(const std::string& typed) {
-    keys = ScriptedTerminal{};
-    keys.Type(typed + "\r");
-    EXPECT_EQ(Drive(Step::EnterRemainingName), std::nullopt);
-    EXPECT_EQ(keys.bells, 1);
-    EXPECT_EQ(Row(20), kBlankRow);
-    EXPECT_EQ(CursorRow(), 20);
-  }
 };
 
 TEST_F(RemainingFileTest, QuestionAnswers) {
@@ -103,7 +93,7 @@ TEST_F(RemainingFileTest, NameThatReachesAChosenFileIsRefused) {
   for (const std::string typed : {"list.txt", "old\\list.txt", "old/out.txt", "out.*",
                                   "links/to-list", "links\\to-out"}) {
     SCOPED_TRACE(typed);
-    ExpectRefused(typed);
+    ExpectNameRefused(typed, Step::EnterRemainingName, 20);
   }
 }
 
@@ -112,7 +102,7 @@ TEST_F(RemainingFileTest, NameThatReachesATerminalIsRefused) {
   tree.Link(terminal.path(), "console-link");
   for (const std::string& typed : {terminal.path(), std::string("CONSOLE-LINK")}) {
     SCOPED_TRACE(typed);
-    ExpectRefused(typed);
+    ExpectNameRefused(typed, Step::EnterRemainingName, 20);
   }
 }
 

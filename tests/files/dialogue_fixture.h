@@ -88,6 +88,17 @@ class DialogueTest : public ::testing::Test {
     }
   }
 
+  // A name typed at the entry of `step` on `entryRow` is refused with a beep:
+  // the entry is cleared for another name.
+  void ExpectNameRefused(const std::string& typed, Step step, int entryRow) {
+    keys = ScriptedTerminal{};
+    keys.Type(typed + "\r");
+    EXPECT_EQ(Drive(step), std::nullopt);
+    EXPECT_EQ(keys.bells, 1);
+    EXPECT_EQ(Row(entryRow), kBlankRow);
+    EXPECT_EQ(CursorRow(), entryRow);
+  }
+
   std::string Row(int row) const { return console.screen().RowText(row); }
   int CursorRow() const { return console.screen().cursorRow(); }
   int CursorColumn() const { return console.screen().cursorColumn(); }

@@ -19,16 +19,6 @@ class OutputFileTest : public DialogueTest {
     ASSERT_EQ(StartUp(program), Step::SelectInputFile);
     state().inputFileName = "LIST.TXT";
   }
-
-  // `typed` is refused with a beep: the entry is cleared for another name.
-  void ExpectRefused(const std::string& typed) {
-    keys = ScriptedTerminal{};
-    keys.Type(typed + "\r");
-    EXPECT_EQ(Drive(Step::SelectOutputFile), std::nullopt);
-    EXPECT_EQ(keys.bells, 1);
-    EXPECT_EQ(Row(15), kBlankRow);
-    EXPECT_EQ(CursorRow(), 15);
-  }
 };
 
 TEST_F(OutputFileTest, FirstDisplayReplacesTheInputList) {
@@ -86,7 +76,7 @@ TEST_F(OutputFileTest, NameThatReachesTheListFileIsRefused) {
   for (const std::string typed : {"list.txt", "old\\list.txt", "old/list.txt", "./LIST.TXT",
                                   "links/soft.txt", "LINKS\\HARD.TXT", "links/.shadow"}) {
     SCOPED_TRACE(typed);
-    ExpectRefused(typed);
+    ExpectNameRefused(typed, Step::SelectOutputFile, 15);
     EXPECT_EQ(Row(25), Centered(kHint));
     EXPECT_EQ(Row(23), kBlankRow);
   }
@@ -99,7 +89,7 @@ TEST_F(OutputFileTest, NameThatReachesATerminalIsRefused) {
   tree.Link(terminal.path(), "console-link");
   for (const std::string& typed : {terminal.path(), FoldUpper(terminal.path()), std::string("console-link")}) {
     SCOPED_TRACE(typed);
-    ExpectRefused(typed);
+    ExpectNameRefused(typed, Step::SelectOutputFile, 15);
   }
   // Other devices are no terminals.
   keys = ScriptedTerminal{};

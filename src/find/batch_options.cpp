@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "base/ascii_fold.h"
-#include "base/screen.h"
-#include "base/shell_quote.h"
+#include "core/ascii_fold.h"
+#include "core/screen.h"
+#include "core/shell_quote.h"
 
 namespace tarnwell {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "build_settings.h"
-#include "errors/error_messages.h"
-#include "base/run_error.h"
+#include "core/error_messages.h"
+#include "core/run_error.h"
 #include "find/batch_search.h"
 #include "find/batch_options.h"
 

@@ -5,7 +5,7 @@
 
 #include "frame/console.h"
 #include "frame/shared_state.h"
-#include "platform/printer.h"
+#include "print/printer.h"
 
 namespace tarnwell {
 

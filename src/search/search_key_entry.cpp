@@ -2,8 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/ascii_fold.h"
-#include "base/screen.h"
+#include "core/ascii_fold.h"
+#include "core/screen.h"
 #include "search/search_list.h"
 #include "search/search_steps.h"
 

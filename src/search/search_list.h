@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "frame/program.h"
-#include "search/scan_engine.h"
+#include "scan/scan_engine.h"
 
 namespace tarnwell {
 

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "base/screen.h"
+#include "core/screen.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {

@@ -7,7 +7,7 @@
 
 #include "app/program_steps.h"
 #include "app/step_loop.h"
-#include "base/run_error.h"
+#include "core/run_error.h"
 #include "errors/error_log.h"
 #include "frame/title_screen.h"
 #include "support/temp_tree.h"

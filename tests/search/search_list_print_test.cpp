@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "base/run_error.h"
-#include "platform/terminal_device.h"
+#include "core/run_error.h"
+#include "term/terminal_device.h"
 #include "search/search_fixture.h"
 #include "search/search_list.h"
 #include "support/print_scheduler.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error.h"
+#include "core/run_error.h"
 #include "search/search_fixture.h"
 #include "support/case_name.h"
 

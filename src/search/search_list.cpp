@@ -155,7 +155,7 @@ class ScanOutput : public ScanListener {
 
 }  // namespace
 
-void SearchList(Program& program, std::string_view kindLetter, std::string_view typedKey,
+void SearchList(Program& program, char kindLetter, std::string_view typedKey,
                 const ScanOptions& options) {
   SharedState& state = program.state;
   ResultFiles files;

@@ -124,7 +124,7 @@ TEST_F(ErrorTrapTest, FailureDuringTheScanKeepsTheStatusRowAndWhatWasWritten) {
   program.state.printerSwitch = true;  // PRN.OUT is missing: no such device
   int number = 0;
   try {
-    SearchList(program, "H", "ZZ");
+    SearchList(program, 'H', "ZZ");
   } catch (const RunError& failure) {
     number = failure.number();
   }

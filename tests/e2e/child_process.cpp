@@ -10,11 +10,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 #include "io/unique_fd.h"
-
-extern char** environ;
+#include "support/child_start.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -65,33 +65,19 @@ ChildOutcome RunChild(const ChildLaunch& launch) {
     }
   }
 
-  // Everything the child needs is made here: between fork and exec it only
-  // moves descriptors, changes directory and executes (no allocation, no lock).
-  std::vector<std::string> strings = {launch.binary};
-  strings.insert(strings.end(), launch.args.begin(), launch.args.end());
-  std::vector<char*> argv;
-  for (std::string& s : strings) argv.push_back(s.data());
-  argv.push_back(nullptr);
-  const std::string workDir = launch.workDir.string();
-  const char* const dir = workDir.empty() ? nullptr : workDir.c_str();
-  const int stdinFrom = inputFile.valid() ? inputFile.get() : in.read.get();
-  const int stdoutTo = launch.outputFd >= 0 ? launch.outputFd : out.write.get();
-  const int stderrTo = err.write.get();
-  char** const envp = environ;
-
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    ADD_FAILURE() << "fork: " << std::strerror(errno);
+  std::vector<std::string> argv = {launch.binary};
+  argv.insert(argv.end(), launch.args.begin(), launch.args.end());
+  pid_t pid = -1;
+  try {
+    pid = test::StartChild({.argv = std::move(argv),
+                            .env = test::EnvironmentWith({}),
+                            .workDir = launch.workDir,
+                            .in = inputFile.valid() ? inputFile.get() : in.read.get(),
+                            .out = launch.outputFd >= 0 ? launch.outputFd : out.write.get(),
+                            .err = err.write.get()});
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
     return {};
-  }
-  if (pid == 0) {
-    if (::dup2(stdinFrom, STDIN_FILENO) < 0 || ::dup2(stdoutTo, STDOUT_FILENO) < 0 ||
-        ::dup2(stderrTo, STDERR_FILENO) < 0) {
-      ::_exit(126);
-    }
-    if (dir != nullptr && ::chdir(dir) != 0) ::_exit(126);
-    ::execve(argv[0], argv.data(), envp);
-    ::_exit(127);
   }
 
   // The child's ends are the child's alone now.

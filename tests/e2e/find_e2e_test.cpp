@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "e2e/child_process.h"
+#include "support/child_start.h"
 #include "support/case_name.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
@@ -291,21 +292,19 @@ class RunningFind {
   RunningFind(const std::vector<std::string>& args, const std::filesystem::path& dir) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      dup2(ends[1], STDOUT_FILENO);
-      const int null = open("/dev/null", O_RDWR);
-      dup2(null, STDIN_FILENO);
-      dup2(null, STDERR_FILENO);
-      std::vector<std::string> copy = args;
-      std::string program = kFindBinary;
-      std::vector<char*> argv = {program.data()};
-      for (std::string& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    std::vector<std::string> argv = {kFindBinary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    try {
+      pid_ = test::StartChild({.argv = std::move(argv), .env = test::EnvironmentWith({}), .workDir = dir,
+                               .in = null, .out = ends[1], .err = null});
+    } catch (...) {
+      close(null);
+      close(ends[0]);
+      close(ends[1]);
+      throw;
     }
+    close(null);
     close(ends[1]);
     out_ = ends[0];
   }

@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/child_start.h"
+
 namespace tarnwell::e2e {
 namespace {
 
@@ -39,13 +41,16 @@ void AppendUtf8(std::string& out, std::uint32_t c) {
 }
 
 // A small, fixed environment, so that nothing of the caller's (LINES,
-// COLUMNS, a tmux session, the locale) changes what the program does.
+// COLUMNS, a tmux session, the locale) changes what the program does. HOME
+// and CUPS_SERVERROOT are the test binary's sealed ones.
 std::vector<std::string> ChildEnvironment(const PtyScreen::Options& options) {
   const char* path = std::getenv("PATH");
   const char* home = std::getenv("HOME");
+  const char* serverRoot = std::getenv("CUPS_SERVERROOT");
   std::vector<std::string> env = {
       std::string("PATH=") + (path ? path : "/usr/bin:/bin"),
       std::string("HOME=") + (home ? home : "/"),
+      std::string("CUPS_SERVERROOT=") + (serverRoot ? serverRoot : "/nonexistent"),
       "TERM=" + options.term,
       "LANG=C.UTF-8",
       "LC_ALL=C.UTF-8",
@@ -57,13 +62,6 @@ std::vector<std::string> ChildEnvironment(const PtyScreen::Options& options) {
     if (eq != std::string::npos && eq + 1 < entry.size()) env.push_back(entry);
   }
   return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (std::string& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
 }
 
 }  // namespace
@@ -78,24 +76,29 @@ struct PtyScreen::Callbacks {
 
 PtyScreen::PtyScreen(Options options)
     : rows_(options.rows), columns_(options.columns), callbacks_(std::make_unique<Callbacks>()) {
-  std::vector<std::string> argStrings = {options.binary};
-  argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
-  std::vector<std::string> envStrings = ChildEnvironment(options);
-  std::vector<char*> argv = Pointers(argStrings);
-  std::vector<char*> envp = Pointers(envStrings);
-  const std::string workDir = options.workDir.string();
+  std::vector<std::string> argv = {options.binary};
+  argv.insert(argv.end(), options.args.begin(), options.args.end());
 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
-  child_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (child_ < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
-  if (child_ == 0) {
-    if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
+  int far = -1;
+  if (openpty(&master_, &far, nullptr, nullptr, &size) != 0) {
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
   }
+  // Neither end leaks into other children; the child gets the far end as
+  // its standard streams.
   fcntl(master_, F_SETFD, FD_CLOEXEC);
+  fcntl(far, F_SETFD, FD_CLOEXEC);
+  try {
+    child_ = test::StartChild(
+        {.argv = std::move(argv), .env = ChildEnvironment(options), .workDir = options.workDir, .terminal = far});
+  } catch (...) {
+    close(far);
+    close(master_);
+    throw;
+  }
+  close(far);
 
   vt_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vt_, 1);

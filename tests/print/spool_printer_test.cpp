@@ -42,11 +42,9 @@ class SpoolPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scheduler_ = std::make_unique<PrintScheduler>();
-    // The client library reads the scheduler's address from here.
-    ::setenv("CUPS_SERVER", scheduler_->server().c_str(), 1);
+    served_ = std::make_unique<PrintScheduler::ServedProcess>(*scheduler_);
     cupsSetServer(nullptr);
   }
-  void TearDown() override { ::unsetenv("CUPS_SERVER"); }
 
   // The printer streams on a thread of its own: waits until the streamed job
   // is open at the scheduler.
@@ -60,6 +58,7 @@ class SpoolPrinterTest : public ::testing::Test {
   }
 
   std::unique_ptr<PrintScheduler> scheduler_;
+  std::unique_ptr<PrintScheduler::ServedProcess> served_;
 };
 
 TEST_F(SpoolPrinterTest, HeldLinesGoOutAsOneJobOnlyWhenSent) {

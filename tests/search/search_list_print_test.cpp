@@ -29,12 +29,8 @@ class SpooledSearchTest : public test::SearchTest {
     // The spooler's printer: no device, the default destination.
     program.settings.printerDevice.clear();
     program.state.printerSwitch = true;
-    ::setenv("CUPS_SERVER", scheduler.server().c_str(), 1);
-    ::unsetenv("LPDEST");
-    ::unsetenv("PRINTER");
     cupsSetServer(nullptr);
   }
-  ~SpooledSearchTest() override { ::unsetenv("CUPS_SERVER"); }
 
   // The error number SearchList ends with; 0 for none.
   int Run(char kind, std::string_view key) {
@@ -47,6 +43,7 @@ class SpooledSearchTest : public test::SearchTest {
   }
 
   PrintScheduler scheduler;
+  const PrintScheduler::ServedProcess served{scheduler};
 };
 
 TEST_F(SpooledSearchTest, QAtThePauseSendsTheResultsSoFar) {

@@ -20,7 +20,8 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "io/unique_fd.h"
+#include "support/child_start.h"
 
 namespace tarnwell::test {
 namespace {
@@ -81,70 +82,41 @@ bool Answers(int port) {
   return connected;
 }
 
-// The current environment with `changes` ("NAME=value"; "NAME=" removes
-// NAME); of two changes to one name the later wins.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
-  const auto nameOf = [](std::string_view entry) { return entry.substr(0, entry.find('=') + 1); };
-  const auto changedLater = [&](std::string_view entry, std::size_t from) {
-    for (std::size_t i = from; i < changes.size(); ++i) {
-      if (nameOf(changes[i]) == nameOf(entry)) return true;
-    }
-    return false;
-  };
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (!changedLater(*e, 0)) env.emplace_back(*e);
-  }
-  for (std::size_t i = 0; i < changes.size(); ++i) {
-    if (changes[i].back() != '=' && !changedLater(changes[i], i + 1)) env.push_back(changes[i]);
-  }
-  return env;
-}
-
 struct Finished {
   int status;
   std::string out;  // standard output and standard error
 };
 
-// Runs `argv` with `env` and `input` on its standard input; `logTo` set:
-// output goes there and the call returns at once with the child's id in
-// `status` (a scheduler in the foreground).
-Finished Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string_view input,
-               const fs::path* logTo = nullptr) {
+// The environment with the spooler's programs on the PATH.
+std::vector<std::string> WithSpoolerPath(std::vector<std::string> env) {
+  std::erase_if(env, [](const std::string& e) { return e.starts_with("PATH="); });
+  env.push_back(std::string("PATH=") + kPath);
+  return env;
+}
+
+// Runs `argv` with `env` and `input` on its standard input, and waits for its
+// end.
+Finished RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string_view input) {
   int inPipe[2];
   int outPipe[2];
-  if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
-    ::dup2(inPipe[0], 0);
-    int out = outPipe[1];
-    if (logTo != nullptr) out = ::open(logTo->c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    ::dup2(out, 1);
-    ::dup2(out, 2);
-    if (logTo != nullptr) ::setpgid(0, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    ::setenv("PATH", kPath, 1);
-    ::execvpe(args[0], args.data(), envp.data());
-    _exit(127);
+  if (::pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (::pipe2(outPipe, O_CLOEXEC) != 0) {
+    ::close(inPipe[0]);
+    ::close(inPipe[1]);
+    throw std::runtime_error("pipe");
+  }
+  pid_t pid = -1;
+  try {
+    pid = StartChild({.argv = argv, .env = WithSpoolerPath(env), .in = inPipe[0], .out = outPipe[1],
+                      .err = outPipe[1]});
+  } catch (...) {
+    for (const int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) ::close(fd);
+    throw;
   }
   ::close(inPipe[0]);
   ::close(outPipe[1]);
-  if (logTo != nullptr) {
-    ::close(inPipe[1]);
-    ::close(outPipe[0]);
-    return {pid, {}};
-  }
   // Small inputs only: the pipe takes them whole.
-  if (!input.empty() && ::write(inPipe[1], input.data(), input.size()) < 0) {
-    ::close(inPipe[1]);
-    throw std::runtime_error("write to " + argv[0]);
-  }
+  const bool written = input.empty() || ::write(inPipe[1], input.data(), input.size()) >= 0;
   ::close(inPipe[1]);
   Finished result{0, {}};
   char buffer[4096];
@@ -157,6 +129,7 @@ Finished Spawn(const std::vector<std::string>& argv, const std::vector<std::stri
   ::close(outPipe[0]);
   while (::waitpid(pid, &result.status, 0) < 0 && errno == EINTR) {
   }
+  if (!written) throw std::runtime_error("write to " + argv[0]);
   return result;
 }
 
@@ -213,9 +186,14 @@ void PrintScheduler::Start(const Options& options) {
                 "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n");
 
   const fs::path log = root_ / "log" / "cupsd.out";
-  pid_ = Spawn({"cupsd", "-f", "-c", r + "/cupsd.conf", "-s", r + "/cups-files.conf"}, EnvironmentWith({}), {},
-               &log)
-             .status;
+  {
+    const UniqueFd logFd(::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (!logFd.valid()) throw std::runtime_error("cannot open " + log.string());
+    pid_ = StartChild({.argv = {"cupsd", "-f", "-c", r + "/cupsd.conf", "-s", r + "/cups-files.conf"},
+                       .env = WithSpoolerPath(EnvironmentWith({})),
+                       .out = logFd.get(),
+                       .err = logFd.get()});
+  }
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (!Answers(port_)) {
     int status = 0;
@@ -246,29 +224,35 @@ void PrintScheduler::Stop() {
   pid_ = -1;
 }
 
+PrintScheduler::ServedProcess::ServedProcess(const PrintScheduler& scheduler) {
+  ::setenv("CUPS_SERVER", scheduler.server().c_str(), 1);
+}
+PrintScheduler::ServedProcess::~ServedProcess() { ::unsetenv("CUPS_SERVER"); }
+
 std::string PrintScheduler::server() const { return "localhost:" + std::to_string(port_); }
 
 std::vector<std::string> PrintScheduler::ClientEnvironment() const {
-  return {"CUPS_SERVER=" + server(), "HOME=" + home_.string(), "LPDEST=", "PRINTER="};
+  return {"CUPS_SERVER=" + server(), "CUPS_SERVERROOT=" + (root_ / "etc").string(), "HOME=" + home_.string(),
+          "LPDEST=", "PRINTER="};
 }
 
 PrintScheduler::ClientOutcome PrintScheduler::RunClient(const std::vector<std::string>& command,
                                                        const std::vector<std::string>& environment) const {
   std::vector<std::string> changes = ClientEnvironment();
   changes.insert(changes.end(), environment.begin(), environment.end());
-  Finished done = Spawn(command, EnvironmentWith(changes), {});
+  Finished done = RunToEnd(command, EnvironmentWith(changes), {});
   return {done.status, std::move(done.out)};
 }
 
 void PrintScheduler::Run(const std::vector<std::string>& command, std::string_view input) const {
-  const Finished done = Spawn(command, EnvironmentWith(ClientEnvironment()), input);
+  const Finished done = RunToEnd(command, EnvironmentWith(ClientEnvironment()), input);
   if (!WIFEXITED(done.status) || WEXITSTATUS(done.status) != 0) {
     throw std::runtime_error(Joined(command) + " failed: " + done.out);
   }
 }
 
 std::string PrintScheduler::Query(const std::vector<std::string>& command) const {
-  const Finished done = Spawn(command, EnvironmentWith(ClientEnvironment()), {});
+  const Finished done = RunToEnd(command, EnvironmentWith(ClientEnvironment()), {});
   if (!WIFEXITED(done.status) || WEXITSTATUS(done.status) != 0) {
     throw std::runtime_error(Joined(command) + " failed: " + done.out);
   }

@@ -30,8 +30,21 @@ class PrintScheduler {
 
   // "localhost:PORT"
   std::string server() const;
-  // The environment a client of this scheduler runs with: CUPS_SERVER, a HOME
-  // of its own (no user lpoptions), LPDEST and PRINTER unset.
+  // While it lives, the spooler's client library of this process talks to
+  // this scheduler (CUPS_SERVER; the rest of the seal is the binary's own,
+  // see sealed_print_settings.cpp). The library keeps the server it found:
+  // call cupsSetServer(nullptr) after making one.
+  class ServedProcess {
+   public:
+    explicit ServedProcess(const PrintScheduler& scheduler);
+    ~ServedProcess();
+    ServedProcess(const ServedProcess&) = delete;
+    ServedProcess& operator=(const ServedProcess&) = delete;
+  };
+  // The environment a client of this scheduler runs with: CUPS_SERVER, the
+  // scheduler's own configuration directory as CUPS_SERVERROOT (no lpoptions
+  // of the system's), a HOME of its own (none of the user's), LPDEST and
+  // PRINTER unset.
   std::vector<std::string> ClientEnvironment() const;
   // The client's home directory (for ~/.cups/lpoptions).
   const std::filesystem::path& home() const { return home_; }

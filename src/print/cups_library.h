@@ -15,8 +15,8 @@ namespace tarnwell {
   X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsServer) X(cupsSetEncryption) X(cupsSetServer)   \
   X(cupsSetUser) X(cupsStartDestDocument) X(cupsUser) X(cupsWriteRequestData)                                 \
   X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpGetFd)                                                \
-  X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute) X(ippGetBoolean) X(ippGetCount)           \
-  X(ippGetInteger) X(ippGetString) X(ippNewRequest) X(ippPort) X(ippSetPort)
+  X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute)         \
+  X(ippGetBoolean) X(ippGetCount) X(ippGetInteger) X(ippGetString) X(ippNewRequest) X(ippPort) X(ippSetPort)
 
 // Those functions as found in the loaded library, each named and typed as the
 // library's header declares it.

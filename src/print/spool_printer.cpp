@@ -161,14 +161,10 @@ class JobUpload {
   JobUpload& operator=(const JobUpload&) = delete;
   ~JobUpload() {
     if (jobId_ <= 0 || finished_) return;
-    // The upload's own connection is mid-request; the cancel goes through a
-    // fresh one.
+    // The upload's own connection is mid-request; the withdrawal goes
+    // through a fresh one.
     connection_.http.reset();
-    if (const Http http{cups_.cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, nullptr, 0,
-                                              nullptr, nullptr),
-                        HttpClose{&cups_}}) {
-      cups_.cupsCancelDestJob(http.get(), dest_, jobId_);
-    }
+    Withdraw();
   }
 
   // Connects and reads what the job needs of the destination; no job yet.
@@ -223,6 +219,27 @@ class JobUpload {
   cups_dest_t* dest_;
   Connection connection_;
   DestInfo info_;
+  // Cancels the job and purges it, so that the queue's history keeps no empty
+  // job beside the one the search is printed in; a plain cancel where the
+  // scheduler refuses the purge.
+  void Withdraw() noexcept {
+    Connection c(cups_);
+    c.http.reset(cups_.cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, c.resource.data(),
+                                       c.resource.size(), nullptr, nullptr));
+    if (!c.http || cups_.httpGetFd(c.http.get()) < 0) return;
+    ipp_t* request = cups_.ippNewRequest(IPP_OP_CANCEL_JOB);
+    cups_.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                       PrinterUri(cups_, dest_, c).c_str());
+    cups_.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
+    cups_.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups_.cupsUser());
+    cups_.ippAddBoolean(request, IPP_TAG_OPERATION, "purge-job", 1);
+    // cupsDoRequest takes the request over.
+    const Ipp response(cups_.cupsDoRequest(c.http.get(), request, c.resource.data()), IppFree{&cups_});
+    if (!response || ErrorNumberFromIppStatus(cups_.cupsLastError()) != 0) {
+      cups_.cupsCancelDestJob(c.http.get(), dest_, jobId_);
+    }
+  }
+
   int jobId_ = 0;
   bool finished_ = false;
 };

@@ -147,6 +147,9 @@ TEST_F(PausedPrintTest, APauseLongerThanTheSchedulerTimeoutStillPrintsEveryResul
   std::string results;
   for (const std::string& line : list.Results()) results += line + std::string(kCrLf);
   ASSERT_TRUE(output.bytes() == results) << "the scan did not go through to the end";
+  // One job in the queue's history: the one streamed before the pause is
+  // withdrawn without a trace.
+  EXPECT_EQ(scheduler_.JobCount(), 1u) << scheduler_.History();
   EXPECT_EQ(scheduler_.PrintedJobs(), 1u);
   EXPECT_EQ(scheduler_.UnfinishedJobs(), 0u);
   const std::string captured = scheduler_.Captured();

@@ -117,8 +117,8 @@ TEST_F(SpoolPrinterTest, ManyLinesArriveWholeInOneJob) {
   EXPECT_TRUE(scheduler_->Captured() == lines.expected()) << scheduler_->Captured().size() << " bytes";
 }
 
-// A pause leaves no job open: the streamed one is cancelled, and the end
-// sends every line in a fresh one.
+// A pause leaves no job open: the streamed one is withdrawn, and the end
+// sends every line in a fresh one, the only job in the queue's history.
 TEST_F(SpoolPrinterTest, APauseAfterStreamingBeganStillPrintsEveryLineOnce) {
   StreamedLines lines(kSomePieces / 2);
   SpoolPrinter printer("cap", "paused");
@@ -127,6 +127,7 @@ TEST_F(SpoolPrinterTest, APauseAfterStreamingBeganStillPrintsEveryLineOnce) {
   printer.Pause();
   lines.PrintMore(printer);
   printer.Send();
+  EXPECT_EQ(scheduler_->JobCount(), 1u) << scheduler_->History();
   EXPECT_EQ(scheduler_->PrintedJobs(), 1u);
   EXPECT_EQ(scheduler_->UnfinishedJobs(), 0u);
   EXPECT_TRUE(scheduler_->Captured() == lines.expected()) << scheduler_->Captured().size() << " bytes";
@@ -158,14 +159,16 @@ TEST_F(SpoolPrinterTest, TheSenderTakesNoTerminationSignal) {
   EXPECT_TRUE(scheduler_->Captured() == lines.expected());
 }
 
-TEST_F(SpoolPrinterTest, AStreamedJobNotSentIsCancelled) {
+// Dropped unsent, the streamed job is withdrawn: nothing printed, and nothing
+// of it left in the queue's history.
+TEST_F(SpoolPrinterTest, AStreamedJobNotSentIsWithdrawn) {
   {
     StreamedLines lines(kSomePieces);
     SpoolPrinter printer("cap", "dropped");
     lines.PrintMore(printer);
     ASSERT_TRUE(AwaitStreamedJob());
   }
-  EXPECT_EQ(scheduler_->JobCount(), 1u);
+  EXPECT_EQ(scheduler_->JobCount(), 0u) << scheduler_->History();
   EXPECT_EQ(scheduler_->PrintedJobs(), 0u);
   EXPECT_EQ(scheduler_->UnfinishedJobs(), 0u);
 }

@@ -312,6 +312,11 @@ std::string PrintScheduler::Captured() const {
   return ReadFile(capture_);
 }
 
+std::string PrintScheduler::History() const {
+  WaitIdle();
+  return Query({"lpstat", "-W", "all", "-o"});
+}
+
 std::string PrintScheduler::LastTitle() const {
   WaitIdle();
   return ReadFile(capture_.string() + ".title");

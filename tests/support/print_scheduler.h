@@ -77,6 +77,8 @@ class PrintScheduler {
   // The jobs not completed now, without waiting (a job still being sent).
   std::size_t OpenJobs() const;
   std::string Captured() const;
+  // The queue's history as lpstat lists it (every job, one a line).
+  std::string History() const;
   // The title of the last job the backend printed.
   std::string LastTitle() const;
 

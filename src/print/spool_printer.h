@@ -12,12 +12,14 @@ class CupsLibrary;
 // fails there with the number that fits (see printer_state.h) before anything
 // is sent. The lines are held in an unlinked temporary file, so memory stays
 // flat, and Send() makes them one job. While the search goes on, a thread of
-// the printer's own streams the held lines into that job, so that little is
-// left to send at the end; a pause stops the streaming (the spooler cuts a
-// job kept open and silent), and the end then sends the held file instead. A printer that was never given a
-// line sends nothing. Failures throw RunError, those of the spooler with the
-// detail "printer"; after a failure of its own the printer sends nothing, and
-// a job it had begun is cancelled.
+// the printer's own streams the held lines into that job, begun with the
+// first 32 KB, so that little is left to send at the end; a pause withdraws
+// that job (the spooler cuts a job kept open and silent; it is purged, so the
+// queue's history keeps one job per search), and the end then sends the held
+// file instead. A printer that was never given a line sends nothing.
+// Failures throw RunError, those of the spooler with the detail "printer";
+// after a failure of its own the printer sends nothing, and a job it had
+// begun is withdrawn.
 class SpoolPrinter {
  public:
   // `destination` empty: the user's default printer, as the spooler's client
@@ -33,7 +35,7 @@ class SpoolPrinter {
   SpoolPrinter& operator=(SpoolPrinter&&) noexcept;
   SpoolPrinter(const SpoolPrinter&) = delete;
   SpoolPrinter& operator=(const SpoolPrinter&) = delete;
-  // Drops the held lines unsent (a job begun is cancelled).
+  // Drops the held lines unsent (a job begun is withdrawn).
   ~SpoolPrinter();
 
   // Holds `text` as one line ended by CR LF.

@@ -17,8 +17,8 @@
 #include "core/error_number.h"
 #include "core/run_error.h"
 #include "print/cups_library.h"
-#include "io/open_file.h"
 #include "print/printer_state.h"
+#include "print/unlinked_file.h"
 #include "io/thread_signal_mask.h"
 #include "io/unique_fd.h"
 #include "io/write_all.h"
@@ -130,24 +130,11 @@ PrinterCondition ReadCondition(const CupsFunctions& cups, cups_dest_t* dest) {
   return condition;
 }
 
-// An unlinked file under the temporary directory: it goes away with its
-// descriptor, whatever ends the program.
-UniqueFd OpenUnlinkedFile() {
-  // TMPDIR when it names a directory, else /tmp.
+// The held lines' file, under TMPDIR when it names a directory, else /tmp.
+UniqueFd OpenHeldFile() {
   std::error_code unusable;
   const std::filesystem::path tmp = std::filesystem::temp_directory_path(unusable);
-  const std::string dir = unusable ? std::string("/tmp") : tmp.string();
-  UniqueFd fd = OpenFile(dir, O_TMPFILE | O_RDWR | O_EXCL, 0600);
-  if (fd.valid()) return fd;
-  if (errno != EOPNOTSUPP && errno != EISDIR && errno != ENOENT) {
-    RaiseFileError(FileOperation::Print, errno, dir);
-  }
-  // A file system without O_TMPFILE: a named file, unlinked at once.
-  std::string pattern = dir + "/tarnwell-print-XXXXXX";
-  fd.Reset(::mkostemp(pattern.data(), O_CLOEXEC));
-  if (!fd.valid()) RaiseFileError(FileOperation::Print, errno, pattern);
-  ::unlink(pattern.c_str());
-  return fd;
+  return OpenUnlinkedFile(unusable ? std::string("/tmp") : tmp.string());
 }
 
 // One job on its way to the spooler: created with one document that takes
@@ -306,7 +293,7 @@ struct SpoolPrinter::HeldLines {
 
   // The printer was found ready: lines may be held from now on.
   void Open(Dest ready) {
-    fd = OpenUnlinkedFile();
+    fd = OpenHeldFile();
     dest = std::move(ready);
     pending.reserve(kPieceBytes + 4096);
   }

@@ -12,7 +12,7 @@ namespace tarnwell {
 #define TARNWELL_CUPS_FUNCTIONS(X)                                                                            \
   X(cupsCancelDestJob) X(cupsConnectDest) X(cupsCopyDest) X(cupsCopyDestInfo) X(cupsCreateDestJob)            \
   X(cupsDoRequest) X(cupsEncryption) X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests)           \
-  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsServer) X(cupsSetEncryption) X(cupsSetServer)   \
+  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) X(cupsServer) X(cupsSetEncryption) X(cupsSetServer)   \
   X(cupsSetUser) X(cupsStartDestDocument) X(cupsUser) X(cupsWriteRequestData)                                 \
   X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpGetFd)                                                \
   X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute)         \

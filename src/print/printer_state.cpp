@@ -98,4 +98,18 @@ int ErrorNumberFromIppStatus(int status) {
   }
 }
 
+std::string DescribePrinterCondition(const PrinterCondition& condition) {
+  std::string text;
+  const auto add = [&](std::string_view part) {
+    if (!text.empty()) text += ", ";
+    text += part;
+  };
+  if (condition.state == PrinterCondition::kStopped) add("disabled");
+  if (!condition.acceptingJobs) add("not accepting jobs");
+  for (const std::string& reason : condition.reasons) {
+    if (reason != "none") add(reason);
+  }
+  return text;
+}
+
 }  // namespace tarnwell

@@ -33,6 +33,11 @@ std::string_view ReasonKeyword(std::string_view reason);
 // several reasons hold, the lower line of this list wins over the higher.
 int ErrorNumberFromPrinterCondition(const PrinterCondition& condition);
 
+// A printer's condition in the spooler's words, as its tools show it:
+// "disabled" for a stopped queue, "not accepting jobs", then each state reason
+// but "none", comma-separated ("disabled, paused", "media-empty-error").
+std::string DescribePrinterCondition(const PrinterCondition& condition);
+
 // The error number of an IPP status code from the spooler, 0 for success:
 //   68 client-error-not-found (no such printer, no default printer);
 //   24 server-error-not-accepting-jobs, server-error-busy;

@@ -31,12 +31,41 @@ constexpr std::string_view kHeldName = "the held printer lines";
 // How long a connection to the spooler may take before it counts as absent.
 constexpr int kConnectTimeoutMs = 10'000;
 
-[[noreturn]] void Raise(int number) { throw RunError(number, std::string(kDetail)); }
+// What a failure of the spooler says: "printer 'NAME': REASON", the reason
+// as the spooler's own tools give it. A default printer that was not found
+// has no name to give.
+std::string Detail(std::string_view printer, std::string_view reason) {
+  std::string detail = printer.empty() ? "default printer" : std::string(kDetail) + " '" + std::string(printer) + "'";
+  if (!reason.empty()) detail += ": " + std::string(reason);
+  return detail;
+}
+
+[[noreturn]] void Raise(int number, std::string_view printer, std::string_view reason) {
+  throw RunError(number, Detail(printer, reason));
+}
+
+// The client library's text of its last error, as one clause: "The printer
+// or class does not exist." gives "the printer or class does not exist".
+std::string LastErrorReason(const CupsFunctions& cups) {
+  const char* said = cups.cupsLastErrorString();
+  std::string reason = said != nullptr ? said : "";
+  if (reason.ends_with('.')) reason.pop_back();
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  if (reason.size() > 1 && reason[0] >= 'A' && reason[0] <= 'Z' && lower(reason[1])) reason[0] += 'a' - 'A';
+  return reason;
+}
 
 // The spooler's last status as our error number; 57 when it names no error.
-[[noreturn]] void RaiseLastError(const CupsFunctions& cups) {
+[[noreturn]] void RaiseLastError(const CupsFunctions& cups, std::string_view printer) {
   const int number = ErrorNumberFromIppStatus(cups.cupsLastError());
-  Raise(number != 0 ? number : kDeviceIoError);
+  Raise(number != 0 ? number : kDeviceIoError, printer, LastErrorReason(cups));
+}
+
+// Where the client library looks for the scheduler: a socket's path, or
+// host:port.
+std::string SchedulerAddress(const CupsFunctions& cups) {
+  const std::string server = cups.cupsServer();
+  return server.starts_with('/') ? server : server + ":" + std::to_string(cups.ippPort());
 }
 
 // What the client library made, freed by the library that made it.
@@ -74,8 +103,10 @@ Dest FindDestination(const CupsFunctions& cups, const std::string& name) {
   Dest dest(cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.empty() ? nullptr : name.c_str(), nullptr),
             DestFree{&cups});
   if (dest) return dest;
-  if (!SchedulerAnswers(cups)) Raise(kDeviceUnavailable);
-  RaiseLastError(cups);
+  if (!SchedulerAnswers(cups)) {
+    Raise(kDeviceUnavailable, name, "scheduler at " + SchedulerAddress(cups) + " is not running");
+  }
+  RaiseLastError(cups, name);
 }
 
 // A connection to the destination's scheduler and the resource path of the
@@ -91,7 +122,9 @@ Connection Connect(const CupsFunctions& cups, cups_dest_t* dest) {
   c.http.reset(cups.cupsConnectDest(dest, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, c.resource.data(),
                                     c.resource.size(), nullptr, nullptr));
   // The library hands back a connection even when it could not connect.
-  if (!c.http || cups.httpGetFd(c.http.get()) < 0) Raise(kDeviceUnavailable);
+  if (!c.http || cups.httpGetFd(c.http.get()) < 0) {
+    Raise(kDeviceUnavailable, dest->name, "cannot connect to " + SchedulerAddress(cups));
+  }
   return c;
 }
 
@@ -113,7 +146,7 @@ PrinterCondition ReadCondition(const CupsFunctions& cups, cups_dest_t* dest) {
                      static_cast<int>(std::size(kWanted)), nullptr, kWanted);
   // cupsDoRequest takes the request over.
   const Ipp response(cups.cupsDoRequest(c.http.get(), request, c.resource.data()), IppFree{&cups});
-  if (!response || ErrorNumberFromIppStatus(cups.cupsLastError()) != 0) RaiseLastError(cups);
+  if (!response || ErrorNumberFromIppStatus(cups.cupsLastError()) != 0) RaiseLastError(cups, dest->name);
 
   PrinterCondition condition;
   if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
@@ -160,7 +193,7 @@ class JobUpload {
     auto job = std::make_unique<JobUpload>(cups, dest);
     job->connection_ = Connect(cups, dest);
     job->info_.reset(cups.cupsCopyDestInfo(job->connection_.http.get(), dest));
-    if (!job->info_) RaiseLastError(cups);
+    if (!job->info_) RaiseLastError(cups, dest->name);
     return job;
   }
 
@@ -170,12 +203,12 @@ class JobUpload {
     int jobId = 0;
     if (ErrorNumberFromIppStatus(
             cups_.cupsCreateDestJob(http, dest_, info_.get(), &jobId, title.c_str(), 0, nullptr)) != 0) {
-      RaiseLastError(cups_);
+      RaiseLastError(cups_, dest_->name);
     }
     jobId_ = jobId;
     if (cups_.cupsStartDestDocument(http, dest_, info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr,
                                     1) != HTTP_STATUS_CONTINUE) {
-      RaiseLastError(cups_);
+      RaiseLastError(cups_, dest_->name);
     }
   }
 
@@ -189,14 +222,14 @@ class JobUpload {
 
   void Write(const char* bytes, std::size_t size) {
     if (size > 0 && cups_.cupsWriteRequestData(connection_.http.get(), bytes, size) != HTTP_STATUS_CONTINUE) {
-      RaiseLastError(cups_);
+      RaiseLastError(cups_, dest_->name);
     }
   }
 
   // Ends the document; the job then prints. Throws RunError.
   void Finish() {
     if (ErrorNumberFromIppStatus(cups_.cupsFinishDestDocument(connection_.http.get(), dest_, info_.get())) != 0) {
-      RaiseLastError(cups_);
+      RaiseLastError(cups_, dest_->name);
     }
     finished_ = true;
   }
@@ -451,12 +484,13 @@ void SpoolPrinter::CheckReady() {
   // The client library is loaded here, with the first line: a machine that
   // does not have it has no printer to print to.
   const CupsFunctions* cups = library_->Functions();
-  if (cups == nullptr) Raise(kDeviceUnavailable);
+  if (cups == nullptr) Raise(kDeviceUnavailable, destination_, "the spooler's client library cannot be loaded");
   auto held = std::make_unique<HeldLines>(*cups, jobTitle_);
   Dest dest = FindDestination(*cups, destination_);
   held->Found(dest.get());
-  if (const int number = ErrorNumberFromPrinterCondition(ReadCondition(*cups, dest.get())); number != 0) {
-    Raise(number);
+  const PrinterCondition condition = ReadCondition(*cups, dest.get());
+  if (const int number = ErrorNumberFromPrinterCondition(condition); number != 0) {
+    Raise(number, dest->name, DescribePrinterCondition(condition));
   }
   held->Open(std::move(dest));
   held_ = std::move(held);

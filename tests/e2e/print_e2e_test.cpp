@@ -256,12 +256,13 @@ TEST_F(FindPrintTest, PrinterNamesTheQueueWhateverTheDefault) {
   EXPECT_EQ(scheduler_.Captured(), SampleText({1, 3}));
 }
 
+// `message` with "{server}" standing for the scheduler's address.
 struct FindFailureCase {
   const char* name;
   std::function<void(PrintScheduler&)> makeNotReady;
   std::vector<std::string> printArgs;
   std::vector<std::string> environment;
-  const char* message;
+  std::string message;
   bool stopsScheduler = false;
 };
 
@@ -269,12 +270,17 @@ void PrintTo(const FindFailureCase& c, std::ostream* out) { *out << c.name; }
 
 class FindPrintFailureTest : public FindPrintTest, public ::testing::WithParamInterface<FindFailureCase> {};
 
+// The printer's name and the spooler's reason before the number.
 TEST_P(FindPrintFailureTest, ReportsThePrinterAndExitsWithTwo) {
   const FindFailureCase& c = GetParam();
+  std::string message = c.message;
+  if (const std::size_t at = message.find("{server}"); at != std::string::npos) {
+    message.replace(at, 8, scheduler_.server());
+  }
   c.makeNotReady(scheduler_);
   const auto run = Find(c.printArgs, c.environment);
   ASSERT_TRUE(ExitedWith(run, 2));
-  EXPECT_EQ(run.output, c.message);
+  EXPECT_EQ(run.output, message);
   if (!c.stopsScheduler) {
     EXPECT_EQ(scheduler_.JobCount(), 0u);
   }
@@ -286,15 +292,28 @@ INSTANTIATE_TEST_SUITE_P(
     Printers, FindPrintFailureTest,
     ::testing::Values(
         FindFailureCase{"OutOfPaper", [](PrintScheduler& s) { s.ReportReason("media-empty-error"); }, {"--print"},
-                        {}, "tarnwell-find: printer: Out of paper (27)\n"},
+                        {}, "tarnwell-find: printer 'cap': media-empty-error: Out of paper (27)\n"},
         FindFailureCase{"StoppedQueue", [](PrintScheduler& s) { s.Run({"cupsdisable", "cap"}); }, {"--print"}, {},
-                        "tarnwell-find: printer: Device timeout (24)\n"},
+                        "tarnwell-find: printer 'cap': disabled, paused: Device timeout (24)\n"},
+        FindFailureCase{"QueueRefusingJobs", [](PrintScheduler& s) { s.Run({"cupsreject", "cap"}); }, {"--print"},
+                        {}, "tarnwell-find: printer 'cap': not accepting jobs: Device timeout (24)\n"},
         FindFailureCase{"NamedPrinterMissing", kNothing, {"--printer", "nosuch"}, {},
-                        "tarnwell-find: printer: Device unavailable (68)\n"},
+                        "tarnwell-find: printer 'nosuch': the printer or class does not exist: "
+                        "Device unavailable (68)\n"},
         FindFailureCase{"DefaultMissing", kNothing, {"--print"}, {"LPDEST=nosuch"},
-                        "tarnwell-find: printer: Device unavailable (68)\n"},
+                        "tarnwell-find: default printer: LPDEST environment variable names default destination "
+                        "that does not exist: Device unavailable (68)\n"},
+        FindFailureCase{"UsersDefaultMissing",
+                        [](PrintScheduler& s) {
+                          std::filesystem::create_directories(s.home() / ".cups");
+                          std::ofstream(s.home() / ".cups" / "lpoptions") << "Default nosuch\n";
+                        },
+                        {"--print"}, {},
+                        "tarnwell-find: default printer: ~/.cups/lpoptions file names default destination that "
+                        "does not exist: Device unavailable (68)\n"},
         FindFailureCase{"NoScheduler", [](PrintScheduler& s) { s.Stop(); }, {"--print"}, {},
-                        "tarnwell-find: printer: Device unavailable (68)\n", true}),
+                        "tarnwell-find: default printer: scheduler at {server} is not running: "
+                        "Device unavailable (68)\n", true}),
     test::CaseName());
 
 }  // namespace

@@ -91,5 +91,17 @@ TEST(ReasonKeywordTest, DropsOnlyASeveritySuffix) {
   EXPECT_EQ(ReasonKeyword("-error"), "-error");
 }
 
+TEST(DescribePrinterConditionTest, StateFirstThenEveryReasonButNone) {
+  using C = PrinterCondition;
+  EXPECT_EQ(DescribePrinterCondition({.state = C::kStopped, .acceptingJobs = true, .reasons = {"paused"}}),
+            "disabled, paused");
+  EXPECT_EQ(DescribePrinterCondition({.state = C::kIdle, .acceptingJobs = false, .reasons = {"none"}}),
+            "not accepting jobs");
+  EXPECT_EQ(DescribePrinterCondition(
+                {.state = C::kStopped, .acceptingJobs = false, .reasons = {"media-empty-error", "cover-open-error"}}),
+            "disabled, not accepting jobs, media-empty-error, cover-open-error");
+  EXPECT_EQ(DescribePrinterCondition({.state = C::kProcessing, .acceptingJobs = true, .reasons = {"none"}}), "");
+}
+
 }  // namespace
 }  // namespace tarnwell

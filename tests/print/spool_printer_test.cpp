@@ -32,7 +32,7 @@ int RaisedBy(Action&& action) {
   try {
     action();
   } catch (const RunError& failure) {
-    EXPECT_STREQ(failure.what(), "printer");
+    EXPECT_TRUE(std::string_view(failure.what()).starts_with("printer")) << failure.what();
     return failure.number();
   }
   return 0;

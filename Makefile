@@ -2,8 +2,11 @@
 BUILD ?= build
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc)
+# Where `make install` puts the programs, their manual pages and documents;
+# DESTDIR, when set, is put in front (a staging root).
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test sanitize bench fuzz package clean
+.PHONY: all deps configure build run test sanitize bench fuzz package install uninstall clean
 
 all: build
 
@@ -50,6 +53,15 @@ package:
 	@scripts/install-deps.sh --package
 	$(MAKE) build
 	cmake --build $(BUILD) --target package
+
+# Both programs, their manual pages and documents under $(DESTDIR)$(PREFIX).
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what `make install` put there, with the same PREFIX and DESTDIR.
+uninstall:
+	@test -f $(BUILD)/cmake_install.cmake || { echo "no build in $(BUILD): run make first"; exit 1; }
+	DESTDIR=$(DESTDIR) scripts/uninstall.sh $(BUILD) $(PREFIX)
 
 clean:
 	rm -rf $(BUILD) build-sanitize

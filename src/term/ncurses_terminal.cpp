@@ -4,6 +4,7 @@
 #include "core/cp437.h"
 #include "term/error_tone.h"
 #include "term/key_decoder.h"
+#include "term/too_small_notice.h"
 #include "io/signal_watch.h"
 #include "io/write_all.h"
 
@@ -108,36 +109,9 @@ void ChooseLocale() {
   }
 }
 
-// The notice shown instead of the screen: what is needed, what there is, how
-// to get more room and how to leave, in paragraphs wrapped to `columns`.
-std::vector<std::string> TooSmallNotice(int rows, int columns) {
-  const std::vector<std::string> paragraphs = {
-      "Tarnwell needs a terminal of at least " + std::to_string(Screen::kColumns) + " columns by " +
-          std::to_string(Screen::kRows) + " rows.",
-      "This one has " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows.",
-      "Make the window larger (in tmux or screen: a larger pane or window).",
-      "Ctrl+C ends the program.",
-  };
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-  std::vector<std::string> lines;
-  for (const std::string& paragraph : paragraphs) {
-    std::string_view rest = paragraph;
-    while (!rest.empty()) {
-      std::size_t cut = rest.size();
-      if (cut > width) {
-        cut = rest.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) cut = width;
-      }
-      lines.emplace_back(rest.substr(0, cut));
-      rest.remove_prefix(cut);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-  }
-  return lines;
-}
-
-// The window-manipulation request to resize the text area, as xterm and the
-// VTE terminals honour it: at least 80x25, never smaller than it is now.
+// The window-manipulation request to resize the text area, as xterm honours
+// it when its resource allowWindowOps is true: at least 80x25, never smaller
+// than it is now.
 std::string GrowRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(std::max(rows, Screen::kRows)) + ";" +
          std::to_string(std::max(columns, Screen::kColumns)) + "t";
@@ -212,6 +186,7 @@ class NcursesTerminal::Session {
   const Screen* drawn_ = nullptr;
   std::uint64_t drawnVersion_ = 0;
   bool showingNotice_ = false;
+  const TerminalHost host_ = HostFromEnvironment();
   std::pair<int, int> askedAt_{0, 0};  // the size at the last request to grow
   std::int64_t lastRender_ = 0;
   std::int64_t lastInputCheck_ = 0;
@@ -457,7 +432,7 @@ void NcursesTerminal::Session::CellStyle(const Cell& cell, attr_t& attrs, short&
 void NcursesTerminal::Session::DrawNotice() {
   werase(stdscr);
   wattr_set(stdscr, A_NORMAL, 0, nullptr);
-  const std::vector<std::string> lines = TooSmallNotice(LINES, COLS);
+  const std::vector<std::string> lines = TooSmallNotice(LINES, COLS, host_);
   for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
     mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
   }

@@ -215,19 +215,25 @@ TEST_F(FrameTest, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
   }
 }
 
-// The lines of the notice shown instead of the screen, from row 1.
-std::vector<std::string> NoticeLines(int rows, int columns) {
-  return {"Tarnwell needs a terminal of at least 80 columns by 25 rows.",
-          "This one has " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows.",
-          "Make the window larger (in tmux or screen: a larger pane or window).", "Ctrl+C ends the program."};
+// The paragraphs of the notice shown instead of the screen, from row 1: the
+// advice on more room is the plain one unless `advice` says otherwise.
+constexpr const char* kPlainAdvice = "Make the window larger.";
+
+std::vector<std::string> NoticeLines(int rows, int columns, const std::vector<std::string>& advice) {
+  std::vector<std::string> lines = {"Tarnwell needs a terminal of at least 80 columns by 25 rows.",
+                                    "This one has " + std::to_string(columns) + " columns by " +
+                                        std::to_string(rows) + " rows."};
+  lines.insert(lines.end(), advice.begin(), advice.end());
+  lines.emplace_back("Ctrl+C ends the program.");
+  return lines;
 }
 
-// Whether the screen shows the notice and nothing else: its lines from row 1,
-// each on a row of its own where the terminal is wide enough, else wrapped
-// at blanks.
-bool ShowsNotice(PtyScreen& term) {
+// Whether the screen shows the notice whole and nothing else: its paragraphs
+// from row 1, each on rows of its own, wrapped at blanks where the terminal
+// is too narrow (a line longer than the row would lose its end).
+bool ShowsNotice(PtyScreen& term, const std::vector<std::string>& advice = {kPlainAdvice}) {
   std::string expected;
-  for (const std::string& line : NoticeLines(term.rows(), term.columns())) {
+  for (const std::string& line : NoticeLines(term.rows(), term.columns(), advice)) {
     expected += line + "|";
   }
   std::string shown;
@@ -260,6 +266,13 @@ TEST_F(FrameTest, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
   const int before = term->bells();
   term->Type("q");
   EXPECT_TRUE(term->WaitFor([&] { return term->bells() == before + 1; })) << term->bells() - before;
+  // Each resize that is still too small shows the notice whole again, its
+  // lines within the new width.
+  for (const auto& [rows, columns] : {std::pair{20, 70}, std::pair{12, 40}, std::pair{24, 79}}) {
+    term->Resize(rows, columns);
+    EXPECT_TRUE(term->WaitFor([&] { return ShowsNotice(*term); })) << rows << "x" << columns << "\n"
+                                                                     << term->Dump();
+  }
   term->Resize(25, 80);
   ASSERT_TRUE(term->WaitForText(2, kTitleColumn, kTitle)) << term->Dump();
   EXPECT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "AB ")) << term->Dump();
@@ -321,6 +334,37 @@ TEST_F(FrameTest, ATerminalThatDoesNotGrowShowsTheNoticeWhereOnlyCtrlCActs) {
   EXPECT_TRUE(term->LineMode());
   EXPECT_EQ(term->Dump().find("Thank you for using"), std::string::npos) << term->Dump();
 }
+
+// The advice on more room is for where the program runs, told by the
+// variables that tmux, screen and xterm set; tmux, inside an xterm, wins.
+struct HostCase {
+  const char* name;
+  std::vector<std::string> env;
+  std::vector<std::string> advice;
+};
+
+void PrintTo(const HostCase& c, std::ostream* out) { *out << c.name; }
+
+class NoticeHostTest : public FrameTest, public ::testing::WithParamInterface<HostCase> {};
+
+TEST_P(NoticeHostTest, SaysHowToGetMoreRoomThere) {
+  auto term = Start({.env = GetParam().env, .rows = 24, .columns = 60});
+  EXPECT_TRUE(term->WaitFor([&] { return ShowsNotice(*term, GetParam().advice); })) << term->Dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, NoticeHostTest,
+    ::testing::Values(
+        HostCase{"Tmux",
+                 {"TMUX=/tmp/tmux-0/default,1234,0", "XTERM_VERSION=XTerm(379)"},
+                 {"In tmux: make the pane larger or the status line off (tmux set status off)."}},
+        HostCase{"Screen", {"STY=1234.pts-0.host"},
+                 {"In screen: make the terminal that screen runs in larger."}},
+        HostCase{"Xterm", {"XTERM_VERSION=XTerm(379)"},
+                 {"This xterm does not grow when asked: drag the window larger.",
+                  "Or start it with -geometry 80x25, or with -xrm 'XTerm*allowWindowOps: true'."}},
+        HostCase{"Plain", {}, {kPlainAdvice}}),
+    test::CaseName{});
 
 // The request only ever grows a terminal: a dimension already large enough
 // is asked to stay, and a terminal large enough is asked nothing.

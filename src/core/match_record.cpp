@@ -1,5 +1,7 @@
 #include "core/match_record.h"
 
+#include <algorithm>
+
 #include "core/text_trim.h"
 
 namespace tarnwell {
@@ -20,6 +22,17 @@ struct Field {
     if (body.find(key) != std::string_view::npos) return true;
     // An occurrence that uses the appended character as its last one.
     return appended != '\0' && key.back() == appended && body.ends_with(key.substr(0, key.size() - 1));
+  }
+
+  // Where the first occurrence of `key` begins in the body (one that ends on
+  // the appended character included); npos for none.
+  std::size_t Find(std::string_view key) const {
+    if (key.empty()) return std::string_view::npos;
+    if (const std::size_t at = body.find(key); at != std::string_view::npos) return at;
+    if (appended != '\0' && key.back() == appended && body.ends_with(key.substr(0, key.size() - 1))) {
+      return body.size() - (key.size() - 1);
+    }
+    return std::string_view::npos;
   }
 
   bool BeginsWith(std::string_view key) const {
@@ -89,6 +102,49 @@ MatchResult MatchRecord(SearchKind kind, std::string_view key, std::string_view 
     }
   }
   return {MatchOutcome::NotListed, line};
+}
+
+namespace {
+
+// The key at `at` of `field`, as a span of `text`, less the separators
+// around it.
+TextSpan SpanOfKey(const Field& field, std::size_t at, std::string_view key, std::string_view text) {
+  if (at == npos) return {};
+  std::size_t begin = static_cast<std::size_t>(field.body.data() - text.data()) + at;
+  std::size_t end = std::min(begin + key.size(), text.size());
+  const auto separator = [](char c) { return c == ' ' || c == '.' || c == '{' || c == '}'; };
+  while (begin < end && separator(text[begin])) ++begin;
+  while (end > begin && separator(text[end - 1])) --end;
+  return {begin, end - begin};
+}
+
+}  // namespace
+
+TextSpan MatchedPart(SearchKind kind, std::string_view key, std::string_view text) {
+  switch (kind) {
+    case SearchKind::Route:
+    case SearchKind::RoutePrefix: {
+      const Field route = RouteField(text);
+      return SpanOfKey(route, route.BeginsWith(key) ? 0 : route.Find(key), key, text);
+    }
+    case SearchKind::HRoute:
+    case SearchKind::Grid: {
+      const std::size_t p = kind == SearchKind::HRoute ? text.find('.') : text.find(" .");
+      if (p == npos) return {};
+      const Field parts = PartsField(text, p);
+      return SpanOfKey(parts, parts.Find(key), key, text);
+    }
+    case SearchKind::City:
+    case SearchKind::State:
+    case SearchKind::Zip: {
+      const std::size_t open = text.find('{');
+      const std::size_t close = open == npos ? npos : text.find('}', open + 1);
+      if (close == npos) return {};
+      const Field location = LocationField(text, open, close);
+      return SpanOfKey(location, location.Find(key), key, text);
+    }
+  }
+  return {};
 }
 
 }  // namespace tarnwell

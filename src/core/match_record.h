@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 #include "core/search_kind.h"
@@ -22,5 +23,20 @@ struct MatchResult {
 // Judges one line of the list (without its line end) for a prepared kind and
 // key. Pure: the same arguments always give the same result.
 MatchResult MatchRecord(SearchKind kind, std::string_view key, std::string_view line);
+
+// A piece of a text: `length` bytes from `offset`.
+struct TextSpan {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+
+  bool operator==(const TextSpan&) const = default;
+};
+
+// The part of a result's text (MatchResult::text) that made it one, for
+// marking: where the key lies in the field the kind looks at (the call sign,
+// the route parts, the state, city or zip word), without the blanks, dots and
+// braces the prepared key carries around it. Empty where the key is not
+// there. Pure.
+TextSpan MatchedPart(SearchKind kind, std::string_view key, std::string_view text);
 
 }  // namespace tarnwell

@@ -125,3 +125,54 @@ TEST(MatchRecordTest, EdgeCases) {
 
 }  // namespace
 }  // namespace tarnwell
+
+namespace tarnwell {
+namespace {
+
+// The part marked in a result: the key where the kind looks for it, without
+// the separators of the prepared key, and not an earlier occurrence in
+// another field.
+struct MarkCase {
+  const char* name;
+  char letter;
+  const char* typedKey;
+  const char* line;
+  const char* before;  // the text before the marked part
+  const char* marked;
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
+
+class MatchedPartTest : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(MatchedPartTest, MarksTheMatchedPart) {
+  const MarkCase& c = GetParam();
+  const auto search = PrepareSearchKey(c.letter, c.typedKey);
+  ASSERT_TRUE(search.has_value());
+  const MatchResult result = MatchRecord(search->kind, search->key, c.line);
+  ASSERT_NE(result.outcome, MatchOutcome::NotListed);
+  const TextSpan span = MatchedPart(search->kind, search->key, result.text);
+  EXPECT_EQ(result.text.substr(0, span.offset), c.before);
+  EXPECT_EQ(result.text.substr(span.offset, span.length), c.marked);
+}
+
+constexpr const char* kLine = "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }";
+constexpr const char* kGridLine = "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HEIGHTS YY 99512 }";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MatchedPartTest,
+    ::testing::Values(MarkCase{"RouteCallSign", 'R', "QX1AB", kLine, "", "QX1AB"},
+                      MarkCase{"RoutePrefix", 'R', "QX1*", kLine, "", "QX1"},
+                      MarkCase{"StateWordNotTheRoutePart", 'S', "ZZ", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ",
+                               "ZZ"},
+                      MarkCase{"City", 'C', "TESTV", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { ", "TESTV"},
+                      MarkCase{"ZipWhole", 'Z', "99501", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ ", "99501"},
+                      MarkCase{"ZipBeginning", 'Z', "995*", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ ", "995"},
+                      MarkCase{"HRouteParts", 'H', "ZZ.CTRY", kLine, "QX1AB  .#RGN.", "ZZ.CTRY"},
+                      MarkCase{"HRouteLastPart", 'H', "CONT", kLine, "QX1AB  .#RGN.ZZ.CTRY.", "CONT"},
+                      MarkCase{"GridSquare", 'G', "AB12", kGridLine, "QX1CD  .", "AB12"},
+                      MarkCase{"GridBeginning", 'G', "A*", kGridLine, "QX1CD  .", "A"}),
+    test::CaseName());
+
+}  // namespace
+}  // namespace tarnwell

@@ -119,6 +119,28 @@ void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
   }
 }
 
+void LineWriter::WriteStyledLine(std::span<const StyledPiece> pieces) {
+  constexpr std::string_view kPlainStyle = "\x1b[m";
+  std::string line;
+  for (const StyledPiece& piece : pieces) {
+    line += piece.style;
+    if (toTerminal_) {
+      line += TerminalGlyphs(piece.text);
+    } else {
+      line += piece.text;
+    }
+    if (!piece.style.empty()) line += kPlainStyle;
+  }
+  if (!toTerminal_) {
+    WriteLine(line);
+    return;
+  }
+  // Shown as glyphs already: past the conversion that the buffer's bytes get.
+  Flush();
+  line += lineEndText();
+  if (const int err = WriteAll(fd_.get(), line); err != 0) Fail(err);
+}
+
 void LineWriter::Append(std::string_view bytes) {
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
   used_ += bytes.size();

@@ -53,6 +53,16 @@ class LineWriter {
   // first, then the pieces straight from where they are in one system call
   // (small ones are buffered instead).
   void WriteLinesGathered(std::span<const std::string_view> pieces);
+  // One piece of a styled line: its text, written as WriteLine writes text
+  // (as glyphs on a terminal), and the style it is shown in: a terminal's
+  // select-graphic-rendition sequence, made by the program and written as it
+  // is, the style reset after the piece; empty for none.
+  struct StyledPiece {
+    std::string_view text;
+    std::string_view style;
+  };
+  // Writes the pieces as one line, then the line end.
+  void WriteStyledLine(std::span<const StyledPiece> pieces);
   // Hands the buffered lines to the system.
   void Flush();
   // Flushes and closes; throws RunError on any failure. Nothing is written

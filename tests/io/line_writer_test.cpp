@@ -1,6 +1,8 @@
 #include "io/line_writer.h"
 
 #include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -186,6 +188,51 @@ TEST_F(LineWriterTest, WrappedDescriptorStaysOpen) {
   EXPECT_EQ(::read(fds[0], got, sizeof got), 6);
   EXPECT_STREQ(got, "piped\n");
   ::close(fds[0]);
+}
+
+}  // namespace
+}  // namespace tarnwell
+
+namespace tarnwell {
+namespace {
+
+const LineWriter::StyledPiece kStyled[] = {{"list.txt", "\x1b[35m"}, {":", ""}, {"QX1AB", "\x1b[01;31m"},
+                                           {" \x1b[2J\x07 { ZZ }", ""}};
+
+// Into a file or pipe the styles and the text go as they are.
+TEST_F(LineWriterTest, StyledLineIntoAFileKeepsEveryByte) {
+  const std::string path = PathOf("styled");
+  LineWriter out = LineWriter::Open(path, LineWriter::Mode::Replace, LineWriter::LineEnd::Lf);
+  out.WriteLine("before");
+  out.WriteStyledLine(kStyled);
+  out.Close();
+  EXPECT_EQ(Contents(path), "before\n\x1b[35mlist.txt\x1b[m:\x1b[01;31mQX1AB\x1b[m \x1b[2J\x07 { ZZ }\n");
+}
+
+// On a terminal the styles reach it as they are and the list's bytes as
+// glyphs, after the lines buffered before.
+TEST_F(LineWriterTest, StyledLineOnATerminalShowsTheDataAsGlyphs) {
+  int master = -1;
+  int far = -1;
+  ASSERT_EQ(::openpty(&master, &far, nullptr, nullptr, nullptr), 0);
+  termios raw{};
+  ASSERT_EQ(::tcgetattr(far, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(far, TCSANOW, &raw), 0);
+  {
+    LineWriter out = LineWriter::Wrap(far, "terminal", LineWriter::LineEnd::Lf);
+    ASSERT_TRUE(out.toTerminal());
+    out.WriteLine("x\x01");
+    out.WriteStyledLine(kStyled);
+    out.Close();
+  }
+  ::close(far);
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  ::close(master);
+  EXPECT_EQ(shown,
+            "x\u263A\n\x1b[35mlist.txt\x1b[m:\x1b[01;31mQX1AB\x1b[m \u2190[2J\u2022 { ZZ }\n");
 }
 
 }  // namespace

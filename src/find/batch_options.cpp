@@ -1,5 +1,6 @@
 #include "find/batch_options.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/ascii_fold.h"
@@ -63,6 +64,14 @@ class Parser {
       request_.crlfOnStandardOutput = true;
     } else if (arg == "--print") {
       request_.print = true;
+    } else if (arg == "-c" || arg == "--count") {
+      request_.countOnly = true;
+    } else if (arg == "-q" || arg == "--quiet") {
+      request_.quiet = true;
+    } else if (arg == "--with-filename") {
+      request_.withFilename = true;
+    } else if (arg == "--color" || arg == "--colour" || arg.starts_with("--color=") || arg.starts_with("--colour=")) {
+      Colour(arg);
     } else if (const SearchKindRow* kind = FindKindOption(arg)) {
       if (request_.kindLetter != 0) Problem("give only one kind of search");
       request_.kindLetter = kind->letter;
@@ -72,6 +81,21 @@ class Parser {
       request_.print = true;
     } else {
       Problem("unknown option " + ShellQuoted(arg));
+    }
+  }
+
+  // --color alone, or --color=WHEN, as grep spells them.
+  void Colour(std::string_view arg) {
+    const std::size_t equals = arg.find('=');
+    const std::string_view when = equals == std::string_view::npos ? "auto" : arg.substr(equals + 1);
+    if (when == "auto" || when == "tty" || when == "if-tty") {
+      request_.colour = BatchRequest::Colour::Auto;
+    } else if (when == "always" || when == "yes" || when == "force") {
+      request_.colour = BatchRequest::Colour::Always;
+    } else if (when == "never" || when == "no" || when == "none") {
+      request_.colour = BatchRequest::Colour::Never;
+    } else {
+      Problem("--color takes auto, always or never, not " + ShellQuoted(when));
     }
   }
 
@@ -115,10 +139,12 @@ class Parser {
       // An empty key would be turned into one that finds nearly everything;
       // a script that lost its key must not get that silently.
       Problem("the search key is empty");
-    } else if (positional_.size() > 2) {
-      Problem("unexpected argument " + ShellQuoted(positional_[2]));
-    } else if (positional_.size() == 2 && positional_[1].empty()) {
-      Problem("the list file name is empty");
+    }
+    for (std::size_t i = 1; i < positional_.size(); ++i) {
+      if (positional_[i].empty()) Problem("a list file name is empty");
+      if (positional_[i] == "-" && std::count(positional_.begin() + 1, positional_.begin() + i, "-") > 0) {
+        Problem("standard input (-) given twice as a list");
+      }
     }
     if (request_.append && !request_.outputPath) Problem("--append needs --output");
     if (!problem_.empty()) {
@@ -126,7 +152,7 @@ class Parser {
       return command;
     }
     request_.key = FoldUpper(positional_[0]);
-    if (positional_.size() == 2 && positional_[1] != "-") request_.listPath = std::string(positional_[1]);
+    request_.listPaths.assign(positional_.begin() + 1, positional_.end());
     command.action = BatchCommand::Action::Search;
     command.request = request_;
     return command;
@@ -146,8 +172,8 @@ class Parser {
 BatchCommand ParseBatchArguments(std::span<const std::string_view> args) { return Parser(args).Run(); }
 
 std::string_view BatchUsageLine() {
-  return "usage: tarnwell-find KIND KEY [LIST] [--output FILE [--append]] [--remaining FILE] [--crlf]"
-         " [--print] [--printer NAME]";
+  return "usage: tarnwell-find KIND KEY [LIST...] [-c | -q] [--with-filename] [--color[=WHEN]]\n"
+         "                     [--output FILE [--append]] [--remaining FILE] [--crlf] [--print] [--printer NAME]";
 }
 
 }  // namespace tarnwell

@@ -123,6 +123,7 @@ void LineWriter::WriteStyledLine(std::span<const StyledPiece> pieces) {
   constexpr std::string_view kPlainStyle = "\x1b[m";
   std::string line;
   for (const StyledPiece& piece : pieces) {
+    if (piece.text.empty()) continue;  // nothing to show in a style
     line += piece.style;
     if (toTerminal_) {
       line += TerminalGlyphs(piece.text);

@@ -61,7 +61,8 @@ class LineWriter {
     std::string_view text;
     std::string_view style;
   };
-  // Writes the pieces as one line, then the line end.
+  // Writes the pieces as one line, then the line end; an empty piece is
+  // left out, style and all.
   void WriteStyledLine(std::span<const StyledPiece> pieces);
   // Hands the buffered lines to the system.
   void Flush();

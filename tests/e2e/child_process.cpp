@@ -70,7 +70,7 @@ ChildOutcome RunChild(const ChildLaunch& launch) {
   pid_t pid = -1;
   try {
     pid = test::StartChild({.argv = std::move(argv),
-                            .env = test::EnvironmentWith({}),
+                            .env = test::EnvironmentWith(launch.env),
                             .workDir = launch.workDir,
                             .in = inputFile.valid() ? inputFile.get() : in.read.get(),
                             .out = launch.outputFd >= 0 ? launch.outputFd : out.write.get(),

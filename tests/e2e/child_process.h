@@ -15,6 +15,7 @@ struct ChildLaunch {
   std::filesystem::path workDir{};    // the child's current directory; the test's when empty
   int outputFd = -1;                  // standard output goes here instead of a pipe
   std::size_t readLimit = std::string::npos;  // close standard output after this many bytes
+  std::vector<std::string> env{};     // changes to the test's environment ("NAME=value"; "NAME=" unsets)
 };
 
 struct ChildOutcome {

@@ -220,20 +220,20 @@ TEST_F(FindTest, FailuresNameTheFileTheReasonAndTheNumber) {
 TEST_F(FindTest, UsageErrorsHelpAndVersion) {
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"QX1AB", "list.txt"}, {"--route"}, {"--route", ""}, {"-R", "A", "--frobnicate"},
-      {"-R", "-S", "A"}, {"-R", "A", "list.txt", "more"}, {"-R", "A", "--append"},
+      {"-R", "-S", "A"}, {"-R", "A", "-", "-"}, {"-R", "A", "--append"}, {"-S", "A", "--color=sometimes"},
   };
   for (const auto& args : wrong) {
     const ChildOutcome run = Find(args);
     EXPECT_EQ(run.status, 2) << Describe(args);
     EXPECT_EQ(run.out, "") << Describe(args);
     EXPECT_TRUE(run.err.starts_with("tarnwell-find: ")) << run.err;
-    EXPECT_NE(run.err.find("\nusage: tarnwell-find KIND KEY [LIST]"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("\nusage: tarnwell-find KIND KEY [LIST...]"), std::string::npos) << run.err;
   }
   EXPECT_NE(Find({"--route", ""}).err.find("the search key is empty"), std::string::npos);
 
   const ChildOutcome help = Find({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("usage: tarnwell-find KIND KEY [LIST]"));
+  EXPECT_TRUE(help.out.starts_with("usage: tarnwell-find KIND KEY [LIST...]"));
   EXPECT_NE(help.out.find("--remaining FILE"), std::string::npos);
   const ChildOutcome version = Find({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -262,8 +262,9 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
   for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
   close(master);
   EXPECT_EQ(run.status, 0) << run.err;
-  // The terminal turns the line feed into CR LF on its way out.
-  EXPECT_EQ(shown, "QX9ZZ  .\u2190[2J.ZZ { CAF\u00E9 ZZ 1 }\r\n");
+  // The terminal turns the line feed into CR LF on its way out. On a
+  // terminal the state word is marked, and only the marks are escapes.
+  EXPECT_EQ(shown, "QX9ZZ  .\u2190[2J.ZZ { CAF\u00E9 \x1b[01;31mZZ\x1b[m 1 }\r\n");
 
   // A terminal named as a file gets glyphs too, results and remaining lines.
   tree_.File("both.txt", "QX9ZZ  .\x1B[2J.ZZ { CAF\x82 ZZ 1 }\r\nQX8YY  .\x1B]0;x\x07.YY { B YY 2 }\r\n");
@@ -283,6 +284,107 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
   // Into a file the same line goes byte for byte.
   ASSERT_EQ(Find({"-S", "ZZ", "odd.txt", "--output", "out.txt"}).status, 0);
   EXPECT_EQ(tree_.Read("out.txt"), tree_.Read("odd.txt"));
+}
+
+// Several lists: each read in turn, the results in order; the remaining
+// lines of every list, in order, in the one remaining-records file; a list's
+// name before its results only when asked for.
+TEST_F(FindTest, SeveralListsAreReadInTurn) {
+  tree_.File("b.txt", SampleText({3, 2}));
+  const std::string standardInput = SampleText({1});
+  const ChildOutcome run = Find({"-S", "ZZ", "list.txt", "-", "b.txt", "--remaining", "rest.txt"}, standardInput);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, SampleText({1, 3}, "\n") + SampleText({1}, "\n") + SampleText({3}, "\n"));
+  EXPECT_EQ(tree_.Read("rest.txt"), SampleText({2, 4, 5, 2}));
+
+  const ChildOutcome named = Find({"--with-filename", "-S", "ZZ", "list.txt", "-", "b.txt"}, standardInput);
+  EXPECT_EQ(named.out, "list.txt:" + SampleText({1}, "\n") + "list.txt:" + SampleText({3}, "\n") +
+                           "(standard input):" + SampleText({1}, "\n") + "b.txt:" + SampleText({3}, "\n"));
+  // The output file holds the results as they are, whatever is asked of
+  // standard output.
+  ASSERT_EQ(Find({"--with-filename", "-S", "ZZ", "list.txt", "b.txt", "--output", "out.txt"}).status, 0);
+  EXPECT_EQ(tree_.Read("out.txt"), SampleText({1, 3, 3}));
+  // An exact route search ends at its find: later lists are not read.
+  const ChildOutcome route = Find({"-R", "QX1CD", "list.txt", "b.txt", "--remaining", "rest.txt"});
+  EXPECT_EQ(route.out, SampleText({2}, "\n"));
+  EXPECT_EQ(tree_.Read("rest.txt"), SampleText({1}));
+  // A list that cannot be read fails the call before anything is written.
+  const ChildOutcome missing = Find({"-S", "ZZ", "list.txt", "none.txt", "--output", "new.txt"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_FALSE(Exists("new.txt"));
+}
+
+// -c, -q and the exit statuses, as grep has them.
+TEST_F(FindTest, CountQuietAndTheExitStatus) {
+  tree_.File("b.txt", SampleText({2}));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"-c", "-S", "ZZ", "list.txt"}, 0, "2\n"},
+      {{"--count", "-S", "ZZ", "list.txt", "b.txt"}, 0, "2\n0\n"},
+      {{"-c", "--with-filename", "-S", "ZZ", "list.txt", "b.txt"}, 0, "list.txt:2\nb.txt:0\n"},
+      {{"-c", "-S", "ZZ", "b.txt"}, 1, "0\n"},
+      {{"-c", "-S", "ZZ", "list.txt", "--output", "out.txt"}, 0, "2\n"},
+      {{"-q", "-S", "ZZ", "list.txt"}, 0, ""},
+      {{"--quiet", "-c", "-S", "ZZ", "b.txt"}, 1, ""},
+      {{"-q", "-S", "ZZ", "none.txt"}, 2, ""},
+      {{"-S", "QQ", "list.txt"}, 1, ""},
+  };
+  for (const Case& c : cases) {
+    const ChildOutcome run = Find(c.args);
+    EXPECT_EQ(run.status, c.status) << Describe(c.args) << run.err;
+    EXPECT_EQ(run.out, c.out) << Describe(c.args);
+  }
+  // The results still go to the output file under -c and -q.
+  EXPECT_EQ(tree_.Read("out.txt"), SampleText({1, 3}));
+  EXPECT_NE(Find({"-q", "-S", "ZZ", "none.txt"}).err.find("File NOT found (53)"), std::string::npos);
+}
+
+// The part that matched is marked as grep marks it: always, never, or on a
+// terminal only and not under NO_COLOR. The file name and its separator get
+// grep's colours too.
+TEST_F(FindTest, MarksTheMatchedPartWhenAskedOrOnATerminal) {
+  const std::string marked = "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE \x1b[01;31mZZ\x1b[m 99501 }\n";
+  const ChildOutcome always = Find({"--color=always", "-S", "ZZ", "list.txt"});
+  EXPECT_TRUE(always.out.starts_with(marked)) << always.out;
+  const ChildOutcome named = Find({"--color=always", "--with-filename", "-H", "ZZ.CTRY", "list.txt"});
+  EXPECT_TRUE(named.out.starts_with("\x1b[35mlist.txt\x1b[m\x1b[36m:\x1b[mQX1AB  .#RGN.\x1b[01;31mZZ.CTRY\x1b[m.CONT"))
+      << named.out;
+  // Not on a terminal, auto marks nothing; nor does never.
+  for (const std::string& when : {"--color=auto", "--color", "--color=never"}) {
+    EXPECT_EQ(Find({when, "-S", "ZZ", "list.txt"}).out, SampleText({1, 3}, "\n")) << when;
+  }
+
+  struct TerminalCase {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    bool marks;
+  };
+  const std::vector<TerminalCase> onTerminal = {
+      {{"-Z", "99501", "list.txt"}, {"NO_COLOR="}, true},
+      {{"-Z", "99501", "list.txt"}, {"NO_COLOR=1"}, false},
+      {{"--color=always", "-Z", "99501", "list.txt"}, {"NO_COLOR=1"}, true},
+      {{"--color=never", "-Z", "99501", "list.txt"}, {"NO_COLOR="}, false},
+  };
+  for (const TerminalCase& c : onTerminal) {
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const ChildOutcome run = RunFindProgram({.args = c.args, .outputFd = slave, .env = c.env});
+    close(slave);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    close(master);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string zip = c.marks ? "\x1b[01;31m99501\x1b[m" : "99501";
+    EXPECT_EQ(shown, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ " + zip + " }\r\n")
+        << Describe(c.args) << " " << c.env[0];
+  }
 }
 
 // tarnwell-find started with its standard output on a pipe that the test reads

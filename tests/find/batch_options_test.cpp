@@ -14,10 +14,12 @@ namespace tarnwell {
 // Readable failures instead of a byte dump.
 void PrintTo(const BatchRequest& r, std::ostream* os) {
   const auto path = [](const std::optional<std::string>& p) { return p ? "'" + *p + "'" : std::string("none"); };
-  *os << r.kindLetter << " key '" << r.key << "' list " << path(r.listPath) << " output " << path(r.outputPath)
-      << (r.append ? " append" : "") << " remaining " << path(r.remainingPath)
+  *os << r.kindLetter << " key '" << r.key << "' lists";
+  for (const std::string& list : r.listPaths) *os << " '" << list << "'";
+  *os << " output " << path(r.outputPath) << (r.append ? " append" : "") << " remaining " << path(r.remainingPath)
       << (r.crlfOnStandardOutput ? " crlf" : "") << (r.print ? " print" : "") << " printer "
-      << path(r.printerName);
+      << path(r.printerName) << (r.countOnly ? " count" : "") << (r.quiet ? " quiet" : "")
+      << (r.withFilename ? " with-filename" : "") << " colour " << static_cast<int>(r.colour);
 }
 
 namespace {
@@ -42,16 +44,16 @@ struct SearchCase {
 
 TEST(BatchOptionsTest, ReadsSearches) {
   BatchRequest withFiles = Request('Z', "995*");
-  withFiles.listPath = "list.txt";
+  withFiles.listPaths = {"list.txt"};
   withFiles.outputPath = "out.txt";
   withFiles.append = true;
   withFiles.remainingPath = "rest.txt";
   BatchRequest crlf = Request('H', "ZZ.CTRY");
   crlf.crlfOnStandardOutput = true;
   BatchRequest dashKey = Request('C', "-X");
-  dashKey.listPath = "--odd name";
+  dashKey.listPaths = {"--odd name"};
   BatchRequest mixedCase = Request('C', "TESTVILLE \xE9T");
-  mixedCase.listPath = "Lists/bbs.TXT";
+  mixedCase.listPaths = {"Lists/bbs.TXT"};
   BatchRequest equalsForm = Request('G', "AB*");
   equalsForm.outputPath = "o=1";
   equalsForm.remainingPath = "-";
@@ -59,6 +61,19 @@ TEST(BatchOptionsTest, ReadsSearches) {
   printed.print = true;
   BatchRequest named = printed;
   named.printerName = "Office_Laser";
+  BatchRequest standardInput = Request('R', "QX1AB");
+  standardInput.listPaths = {"-"};
+  BatchRequest severalLists = Request('S', "ZZ");
+  severalLists.listPaths = {"a.txt", "-", "b.txt"};
+  severalLists.withFilename = true;
+  severalLists.countOnly = true;
+  BatchRequest quietColour = Request('S', "ZZ");
+  quietColour.quiet = true;
+  quietColour.colour = BatchRequest::Colour::Always;
+  BatchRequest colourAuto = Request('S', "ZZ");
+  colourAuto.colour = BatchRequest::Colour::Auto;
+  BatchRequest colourNever = Request('S', "ZZ");
+  colourNever.colour = BatchRequest::Colour::Never;
 
   const std::vector<SearchCase> cases = {
       {"route", {"--route", "QX1AB"}, Request('R', "QX1AB")},
@@ -78,7 +93,14 @@ TEST(BatchOptionsTest, ReadsSearches) {
       {"options after the positionals", {"995*", "list.txt", "--remaining", "rest.txt", "-Z", "--append",
                                          "--output", "out.txt"}, withFiles},
       {"crlf", {"--crlf", "-H", "zz.ctry"}, crlf},
-      {"dash for standard input", {"-R", "QX1AB", "-"}, Request('R', "QX1AB")},
+      {"dash for standard input", {"-R", "QX1AB", "-"}, standardInput},
+      {"several lists in order, counted, named", {"-S", "zz", "a.txt", "-c", "-", "--with-filename", "b.txt"},
+       severalLists},
+      {"long count and name", {"--count", "-S", "zz", "a.txt", "-", "b.txt", "--with-filename"}, severalLists},
+      {"quiet and colour always", {"-q", "--color=always", "-S", "ZZ"}, quietColour},
+      {"long quiet, British colour", {"--quiet", "--colour=always", "-S", "ZZ"}, quietColour},
+      {"colour alone is auto", {"--color=never", "--color", "-S", "ZZ"}, colourAuto},
+      {"colour never", {"--color=never", "-S", "ZZ"}, colourNever},
       {"after -- every argument is positional", {"-C", "--", "-x", "--odd name"}, dashKey},
       {"only a to z fold; the path keeps its case", {"-C", "testville \xE9t", "Lists/bbs.TXT"}, mixedCase},
       {"print on the default printer", {"-S", "ZZ", "--print"}, printed},
@@ -105,17 +127,20 @@ TEST(BatchOptionsTest, RefusesWhatIsNoSearch) {
       {{"--route"}, "no search key given"},
       {{"--route", ""}, "the search key is empty"},
       {{"--route", "--", ""}, "the search key is empty"},
-      {{"-R", "A", "list", "extra"}, "unexpected argument 'extra'"},
-      {{"-R", "A", ""}, "the list file name is empty"},
+      {{"-R", "A", ""}, "a list file name is empty"},
+      {{"-R", "A", "a", "", "b"}, "a list file name is empty"},
+      {{"-R", "A", "-", "b", "-"}, "standard input (-) given twice as a list"},
+      {{"-R", "A", "--color=sometimes"}, "--color takes auto, always or never, not 'sometimes'"},
+      {{"-R", "A", "--count=3"}, "unknown option '--count=3'"},
       {{"-R", "-S", "A"}, "give only one kind of search"},
       {{"-R", "-R", "A"}, "give only one kind of search"},
-      {{"-R", "A", "--colour"}, "unknown option '--colour'"},
+      {{"-R", "A", "--colours"}, "unknown option '--colours'"},
       {{"-RS", "A"}, "unknown option '-RS'"},
       {{"-r", "A"}, "unknown option '-r'"},
       {{"--append=yes", "-R", "A"}, "unknown option '--append=yes'"},
       // What the user typed comes back quoted, its control bytes written out.
       {{"-R", "A", "--\x1b[31m"}, "unknown option '--'$'\\033''[31m'"},
-      {{"-R", "A", "list", "it's"}, "unexpected argument 'it'\\''s'"},
+      {{"-R", "A", "--it's"}, "unknown option '--it'\\''s'"},
       {{"-R", "A", "--output"}, "--output needs a file name"},
       {{"-R", "A", "--output="}, "--output needs a file name"},
       {{"-R", "A", "--remaining", ""}, "--remaining needs a file name"},

@@ -196,8 +196,8 @@ TEST_F(LineWriterTest, WrappedDescriptorStaysOpen) {
 namespace tarnwell {
 namespace {
 
-const LineWriter::StyledPiece kStyled[] = {{"list.txt", "\x1b[35m"}, {":", ""}, {"QX1AB", "\x1b[01;31m"},
-                                           {" \x1b[2J\x07 { ZZ }", ""}};
+const LineWriter::StyledPiece kStyled[] = {{"list.txt", "\x1b[35m"}, {":", ""}, {"", "\x1b[36m"},
+                                           {"QX1AB", "\x1b[01;31m"}, {" \x1b[2J\x07 { ZZ }", ""}};
 
 // Into a file or pipe the styles and the text go as they are.
 TEST_F(LineWriterTest, StyledLineIntoAFileKeepsEveryByte) {

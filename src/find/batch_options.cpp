@@ -172,8 +172,9 @@ class Parser {
 BatchCommand ParseBatchArguments(std::span<const std::string_view> args) { return Parser(args).Run(); }
 
 std::string_view BatchUsageLine() {
-  return "usage: tarnwell-find KIND KEY [LIST...] [-c | -q] [--with-filename] [--color[=WHEN]]\n"
-         "                     [--output FILE [--append]] [--remaining FILE] [--crlf] [--print] [--printer NAME]";
+  return "usage: tarnwell-find KIND KEY [LIST...] [-c | -q] [--with-filename]\n"
+         "         [--color[=WHEN]] [--output FILE [--append]] [--remaining FILE]\n"
+         "         [--crlf] [--print] [--printer NAME]";
 }
 
 }  // namespace tarnwell

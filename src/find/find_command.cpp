@@ -35,13 +35,19 @@ std::string KindHelp() {
 
 constexpr const char* kHelp =
     "\n"
-    "KEY is folded to upper case (a to z only). LIST is read from standard input\n"
-    "when it is absent or -. Lines of LIST may end with CR LF, CR or LF.\n"
+    "KEY is folded to upper case (a to z only). Each LIST is read in turn, standard\n"
+    "input when there is none or for -. Lines of LIST may end with CR LF, CR or LF.\n"
     "\n"
     "Options:\n"
+    "  -c, --count       show the number of results of each LIST instead of them\n"
+    "  -q, --quiet       show nothing on standard output; the exit status tells\n"
+    "  --with-filename   begin each result (or count) with its LIST's name and :\n"
+    "  --color[=WHEN]    mark the part of each result that matched: auto (alone\n"
+    "                    too: on a terminal, unless NO_COLOR is set), always, never\n"
     "  --output FILE     write the results to FILE instead, replacing it\n"
     "  --append          add the results to the end of the --output FILE\n"
-    "  --remaining FILE  write every line that is no result to FILE, replacing it\n"
+    "  --remaining FILE  write every line that is no result to FILE, replacing it,\n"
+    "                    the lines of each LIST in turn\n"
     "  --crlf            end the lines on standard output with CR LF\n"
     "  --print           print the results too, as one job on the default printer\n"
     "  --printer NAME    print the results on the spooler's printer NAME\n"
@@ -49,10 +55,11 @@ constexpr const char* kHelp =
     "  --version         show the version and exit\n"
     "  --                take every later argument as KEY or LIST\n"
     "\n"
-    "Files written end their lines with CR LF. An exact route search stops at the\n"
-    "first line found. The printer gets the results as one job when the search is\n"
-    "over; a printer that is not ready fails the search. Exit status: 0 when\n"
-    "something was found, 1 when nothing was, 2 on an error.\n";
+    "Files written end their lines with CR LF, the results as they are. An exact\n"
+    "route search stops at the first line found, later LISTs unread. The printer\n"
+    "gets the results as one job when the search is over; a printer that is not\n"
+    "ready fails the search. Exit status: 0 when something was found, 1 when\n"
+    "nothing was, 2 on an error.\n";
 
 void ReportFailure(std::string_view detail, int number) {
   const std::string_view text = ErrorMessageText(number);

@@ -68,6 +68,9 @@ for doc in copyright changelog.gz; do
   [ -f "$root/usr/share/doc/tarnwell/$doc" ] || fail "$doc is not in /usr/share/doc/tarnwell"
 done
 
+[ -f "$root/usr/share/bash-completion/completions/tarnwell-find" ] ||
+  fail "the bash completion of tarnwell-find is not in /usr/share/bash-completion/completions"
+
 # The installed search tool works on a list.
 line='QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }'
 found=$(printf '%s\r\n' "$line" | "$root/usr/bin/tarnwell-find" --zip 99501)

@@ -73,7 +73,7 @@ Place ReadPlace(std::string_view qth, std::string_view state) {
     }
     kept.push_back(std::move(name));
   }
-  if (kept.size() > 1 && !state.empty() && kept.back() == state) kept.pop_back();
+  if (!kept.empty() && !state.empty() && kept.back() == state) kept.pop_back();
   for (const std::string& word : kept) {
     if (!place.city.empty()) place.city += ' ';
     place.city += word;

@@ -121,8 +121,8 @@ TEST_F(ListProgramTest, ImportsEachFormatByItsContent) {
 
 TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
   for (const FormatFixture& fixture : Fixtures()) tree_.File(fixture.file, fixture.content);
-  // The header of 2017 is the newest of N6RME, but the zip is only in WP.SYS
-  // (of the same place? no: the header has a place, so its place wins).
+  // For N6RME the header of 2017 is newest and has a place, so its place
+  // wins as a whole, without the zip that only the older record had.
   const Outcome outcome = List({"import", "HROUTE.SYS", "WP194.SYS", "mailbox", "--output", "all.lst"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "");

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/shell_quote.h"
+#include "core/shell_quote.h"
 #include "list/input_file.h"
 #include "list/line_checks.h"
 #include "list/list_fixer.h"

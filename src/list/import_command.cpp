@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/shell_quote.h"
+#include "core/shell_quote.h"
 #include "list/bbs_table.h"
 #include "list/input_file.h"
 #include "list/list_line.h"

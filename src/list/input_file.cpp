@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "base/shell_quote.h"
+#include "core/shell_quote.h"
 
 namespace tarnwell::list {
 namespace {

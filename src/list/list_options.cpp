@@ -1,6 +1,6 @@
 #include "list/list_options.h"
 
-#include "base/shell_quote.h"
+#include "core/shell_quote.h"
 
 namespace tarnwell::list {
 namespace {

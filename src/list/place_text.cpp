@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "list/route.h"
 
 namespace tarnwell::list {

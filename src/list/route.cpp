@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 
 namespace tarnwell::list {
 namespace {

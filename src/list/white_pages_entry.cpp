@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "list/place_text.h"
 #include "list/route.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/shell_quote.h"
+#include "core/shell_quote.h"
 #include "list/wp_sys_fixture.h"
 #include "support/temp_tree.h"
 

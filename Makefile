@@ -43,6 +43,7 @@ bench:
 	$(MAKE) build
 	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
 	BUILD=$(BUILD) bench/run.sh
+	BUILD=$(BUILD) bench/list_bench.sh
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

@@ -7,7 +7,7 @@ set -euo pipefail
 build=${BUILD:-build}
 lines=${LINES:-2000000}
 bbss=${BBSS:-20000}
-list_bin=$build/src/list/tarnwell-list
+list_bin=$build/tarnwell-list
 [ -x "$list_bin" ] || { echo "list_bench: no $list_bin; build first or set BUILD" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/list-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -30,7 +30,13 @@ awk -v n="$lines" -v b="$bbss" 'BEGIN {
 }' > "$work/wp.txt"
 size=$(stat -c %s "$work/wp.txt")
 
-seconds() { local start end; start=$(date +%s.%N); "$@"; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+seconds() {
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
 t_import=$(seconds "$list_bin" import "$work/wp.txt" --output "$work/list.txt" 2>"$work/import.log")
 t_sort=$(seconds sort -u "$work/wp.txt" -o "$work/sorted.txt")
 rss=""
@@ -38,6 +44,6 @@ if [ -x /usr/bin/time ]; then
   rss=$(/usr/bin/time -f %M "$list_bin" import "$work/wp.txt" --output "$work/list2.txt" 2>&1 >/dev/null | tail -1)
 fi
 printf 'input: %d lines, %d bytes; %s\n' "$lines" "$size" "$(tail -1 "$work/import.log")"
-printf 'tarnwell-list import: %.2f s, %.0f entries/s%s\n' "$t_import" "$(echo "$lines / $t_import" | bc -l)" \
+printf 'tarnwell-list import: %.2f s, %.0f entries/s%s\n' "$t_import" "$(awk -v n="$lines" -v t="$t_import" 'BEGIN { print n / t }')" \
   "${rss:+, max RSS ${rss} KiB}"
-printf 'sort -u:              %.2f s, %.0f lines/s\n' "$t_sort" "$(echo "$lines / $t_sort" | bc -l)"
+printf 'sort -u:              %.2f s, %.0f lines/s\n' "$t_sort" "$(awk -v n="$lines" -v t="$t_sort" 'BEGIN { print n / t }')"

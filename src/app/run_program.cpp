@@ -14,6 +14,7 @@
 #include "build_settings.h"
 #include "core/run_error.h"
 #include "frame/console.h"
+#include "print/printer.h"
 #include "term/ncurses_terminal.h"
 
 namespace {
@@ -60,7 +61,12 @@ int RunProgram(int argc, char** argv, const ProgramSettings& settings) {
   try {
     tarnwell::NcursesTerminal terminal;
     tarnwell::Console console(terminal);
+    // Outlives the program, whose steps may start it.
+    std::optional<tarnwell::PrinterPreload> printerPreload;
     tarnwell::Program program(console, settings);
+    program.printingWanted = [&] {
+      if (!printerPreload) printerPreload.emplace(settings.printerDevice);
+    };
     try {
       status = tarnwell::RunSteps(program);
     } catch (const tarnwell::TerminationRequest& request) {

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "frame/console.h"
 #include "frame/shared_state.h"
-#include "print/printer.h"
 
 namespace tarnwell {
 
@@ -37,8 +37,9 @@ struct Program {
   std::optional<KeptLine> keptOnExit;
   // The menu key that SearchMenu hands to EnterSearchKey.
   char menuKey = 0;
-  // Made when the printer is first switched on.
-  std::optional<PrinterPreload> printerPreload;
+  // Called each time the printer is switched on, so that what printing
+  // needs is loaded while the user types the key; set by the program's owner.
+  std::function<void()> printingWanted;
 };
 
 }  // namespace tarnwell

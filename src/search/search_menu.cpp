@@ -36,9 +36,7 @@ Step SearchMenu(Program& program) {
         program.state.printerSwitch = !program.state.printerSwitch;
         // Printing is wanted: the printer loads what it needs while the
         // user types the key, rather than in the search.
-        if (program.state.printerSwitch && !program.printerPreload) {
-          program.printerPreload.emplace(program.settings.printerDevice);
-        }
+        if (program.state.printerSwitch && program.printingWanted) program.printingWanted();
         return Step::SearchMenu;
       case ' ':
         continue;

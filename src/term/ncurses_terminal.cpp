@@ -2,7 +2,7 @@
 
 #include "core/screen.h"
 #include "core/cp437.h"
-#include "term/error_tone.h"
+#include "term/console_tone.h"
 #include "term/key_decoder.h"
 #include "term/too_small_notice.h"
 #include "io/signal_watch.h"

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/child_process.h"
 #include "e2e/e2e_fixture.h"
 #include "terminal/timing_list.h"
 
@@ -98,13 +99,13 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   ASSERT_TRUE(EndedNormally(*term));
 
   // The batch command, results to a file, best of three like the bench.
-  const std::string find = std::string(TARNWELL_FIND_BINARY) + " -S ZZ '" + Path("list.txt").string() +
-                           "' --output '" + Path("find.txt").string() + "'";
+  const ChildLaunch find{.binary = TARNWELL_FIND_BINARY,
+                         .args = {"-S", "ZZ", Path("list.txt").string(), "--output", Path("find.txt").string()}};
   PtyScreen::Clock::duration findTime = PtyScreen::Clock::duration::max();
   for (int run = 0; run < 3; ++run) {
     std::filesystem::remove(Path("find.txt"));
     const auto start = PtyScreen::Clock::now();
-    ASSERT_EQ(std::system(find.c_str()), 0);
+    ASSERT_EQ(RunChild(find).status, 0);
     findTime = std::min(findTime, PtyScreen::Clock::now() - start);
   }
   ASSERT_EQ(Read("find.txt"), Read("OUT.TXT"));

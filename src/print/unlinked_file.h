@@ -14,6 +14,7 @@ UniqueFd OpenAnonymousFile(const std::string& dir);
 /// has no anonymous files, a named file is made and unlinked at once. The
 /// seam lets a test stand for such a file system. Failures raise RunError as
 /// a printer's (the held lines are the printer's).
-UniqueFd OpenUnlinkedFile(const std::string& dir, UniqueFd (*openAnonymous)(const std::string&) = &OpenAnonymousFile);
+UniqueFd OpenUnlinkedFile(const std::string& dir,
+                          UniqueFd (*openAnonymous)(const std::string&) = &OpenAnonymousFile);
 
 }  // namespace tarnwell

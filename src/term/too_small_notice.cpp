@@ -15,13 +15,11 @@ std::vector<std::string_view> MoreRoom(TerminalHost host) {
   switch (host) {
     case TerminalHost::Tmux:
       return {"In tmux: make the pane larger or the status line off (tmux set status off)."};
-    case TerminalHost::Screen:
-      return {"In screen: make the terminal that screen runs in larger."};
+    case TerminalHost::Screen: return {"In screen: make the terminal that screen runs in larger."};
     case TerminalHost::Xterm:
       return {"This xterm does not grow when asked: drag the window larger.",
               "Or start it with -geometry 80x25, or with -xrm 'XTerm*allowWindowOps: true'."};
-    case TerminalHost::Plain:
-      break;
+    case TerminalHost::Plain: break;
   }
   return {"Make the window larger."};
 }

@@ -1,16 +1,20 @@
 // tarnwell-list run as a program on files of every format, and its lists
 // searched with tarnwell-find.
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/shell_quote.h"
 #include "list/wp_sys_fixture.h"
+#include "support/child_start.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell::list {
@@ -35,11 +39,31 @@ std::string Slurp(const std::string& path) {
 class ListProgramTest : public ::testing::Test {
  protected:
   Outcome Run(const char* binary, const std::vector<std::string>& args) {
-    std::string command = ShellQuoted(binary);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted(tree_.Path("out.log")) + " 2>" + ShellQuoted(tree_.Path("err.log")) + " </dev/null";
-    const int raw = std::system(command.c_str());
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int out = ::open(tree_.Path("out.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open(tree_.Path("err.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Outcome outcome;
+    pid_t pid = -1;
+    if (in >= 0 && out >= 0 && err >= 0) {
+      pid = tarnwell::test::StartChild({.argv = std::move(argv), .env = tarnwell::test::EnvironmentWith({}), .in = in, .out = out,
+                              .err = err});
+    }
+    for (const int fd : {in, out, err}) {
+      if (fd >= 0) ::close(fd);
+    }
+    if (pid < 0) {
+      ADD_FAILURE() << "cannot open the child's streams";
+      return outcome;
+    }
+    int raw = 0;
+    while (::waitpid(pid, &raw, 0) < 0) {
+      if (errno != EINTR) {
+        ADD_FAILURE() << "waitpid: " << std::strerror(errno);
+        return outcome;
+      }
+    }
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
     outcome.out = Slurp(tree_.Path("out.log"));
     outcome.err = Slurp(tree_.Path("err.log"));

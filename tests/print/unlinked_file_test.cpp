@@ -22,9 +22,11 @@ bool EmptyDirectory(const std::filesystem::path& dir) {
 
 // Reads back what was written, from the start.
 std::string WrittenAndReadBack(const UniqueFd& fd, const std::string& text) {
-  if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "(write failed)";
+  if (::write(fd.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+    return "(write failed)";
   std::string back(text.size(), '\0');
-  if (::pread(fd.get(), back.data(), back.size(), 0) != static_cast<ssize_t>(back.size())) return "(read failed)";
+  if (::pread(fd.get(), back.data(), back.size(), 0) != static_cast<ssize_t>(back.size()))
+    return "(read failed)";
   return back;
 }
 

@@ -25,8 +25,8 @@ std::string Printable(const std::vector<std::string>& lines) {
 }
 
 TEST(TooSmallNoticeTest, EveryLineFitsAndNothingIsLost) {
-  for (const TerminalHost host : {TerminalHost::Plain, TerminalHost::Xterm, TerminalHost::Tmux,
-                                  TerminalHost::Screen}) {
+  for (const TerminalHost host :
+       {TerminalHost::Plain, TerminalHost::Xterm, TerminalHost::Tmux, TerminalHost::Screen}) {
     const std::string whole = Printable(TooSmallNotice(24, 80, host));
     for (const int columns : {79, 60, 40, 24, 9, 1}) {
       const std::vector<std::string> lines = TooSmallNotice(24, columns, host);
@@ -44,9 +44,12 @@ TEST(TooSmallNoticeTest, EveryLineFitsAndNothingIsLost) {
 
 TEST(TooSmallNoticeTest, BreaksAtTheLastBlankThatFits) {
   const std::vector<std::string> lines = TooSmallNotice(24, 30, TerminalHost::Plain);
-  const std::vector<std::string> expected = {"Tarnwell needs a terminal of", "at least 80 columns by 25",
-                                             "rows.",  "This one has 30 columns by 24",
-                                             "rows.", "Make the window larger.",
+  const std::vector<std::string> expected = {"Tarnwell needs a terminal of",
+                                             "at least 80 columns by 25",
+                                             "rows.",
+                                             "This one has 30 columns by 24",
+                                             "rows.",
+                                             "Make the window larger.",
                                              "Ctrl+C ends the program."};
   EXPECT_EQ(lines, expected);
 }

@@ -29,6 +29,27 @@ bool Set(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The paragraphs wrapped at blanks to `columns`; a word longer than that is
+// cut.
+std::vector<std::string> Wrapped(const std::vector<std::string>& paragraphs, int columns) {
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> lines;
+  for (const std::string& paragraph : paragraphs) {
+    std::string_view rest = paragraph;
+    while (!rest.empty()) {
+      std::size_t cut = rest.size();
+      if (cut > width) {
+        cut = rest.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+      }
+      lines.emplace_back(rest.substr(0, cut));
+      rest.remove_prefix(cut);
+      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 TerminalHost HostFromEnvironment() {
@@ -46,20 +67,12 @@ std::vector<std::string> TooSmallNotice(int rows, int columns, TerminalHost host
   };
   for (const std::string_view advice : MoreRoom(host)) paragraphs.emplace_back(advice);
   paragraphs.emplace_back("Ctrl+C ends the program.");
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
-  std::vector<std::string> lines;
-  for (const std::string& paragraph : paragraphs) {
-    std::string_view rest = paragraph;
-    while (!rest.empty()) {
-      std::size_t cut = rest.size();
-      if (cut > width) {
-        cut = rest.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) cut = width;
-      }
-      lines.emplace_back(rest.substr(0, cut));
-      rest.remove_prefix(cut);
-      while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
+  // Where the whole does not fit, the advice goes first, then what there is:
+  // what is needed and how to leave stay.
+  std::vector<std::string> lines = Wrapped(paragraphs, columns);
+  while (lines.size() > static_cast<std::size_t>(std::max(rows, 1)) && paragraphs.size() > 2) {
+    paragraphs.erase(paragraphs.end() - 2);
+    lines = Wrapped(paragraphs, columns);
   }
   return lines;
 }

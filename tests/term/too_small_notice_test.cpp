@@ -24,12 +24,15 @@ std::string Printable(const std::vector<std::string>& lines) {
   return text;
 }
 
+// Tall enough for the whole notice at any width.
+constexpr int kTall = 1000;
+
 TEST(TooSmallNoticeTest, EveryLineFitsAndNothingIsLost) {
   for (const TerminalHost host :
        {TerminalHost::Plain, TerminalHost::Xterm, TerminalHost::Tmux, TerminalHost::Screen}) {
-    const std::string whole = Printable(TooSmallNotice(24, 80, host));
+    const std::string whole = Printable(TooSmallNotice(kTall, 80, host));
     for (const int columns : {79, 60, 40, 24, 9, 1}) {
-      const std::vector<std::string> lines = TooSmallNotice(24, columns, host);
+      const std::vector<std::string> lines = TooSmallNotice(kTall, columns, host);
       for (const std::string& line : lines) {
         EXPECT_LE(line.size(), static_cast<std::size_t>(columns)) << line;
         EXPECT_FALSE(line.empty() || line.front() == ' ' || line.back() == ' ') << "'" << line << "'";
@@ -52,6 +55,21 @@ TEST(TooSmallNoticeTest, BreaksAtTheLastBlankThatFits) {
                                              "Make the window larger.",
                                              "Ctrl+C ends the program."};
   EXPECT_EQ(lines, expected);
+}
+
+// Too short for the whole: the advice goes, from its last paragraph on, then
+// what there is; what is needed and how to leave stay.
+TEST(TooSmallNoticeTest, ATerminalTooShortForAllKeepsWhatIsNeededAndHowToLeave) {
+  const std::vector<std::string> sixRows = {"Tarnwell needs a terminal of at least 80",
+                                            "columns by 25 rows.",
+                                            "This one has 40 columns by 6 rows.",
+                                            "This xterm does not grow when asked:",
+                                            "drag the window larger.",
+                                            "Ctrl+C ends the program."};
+  EXPECT_EQ(TooSmallNotice(6, 40, TerminalHost::Xterm), sixRows);
+  const std::vector<std::string> threeRows = {"Tarnwell needs a terminal of at least 80", "columns by 25 rows.",
+                                              "Ctrl+C ends the program."};
+  EXPECT_EQ(TooSmallNotice(3, 40, TerminalHost::Xterm), threeRows);
 }
 
 // The variables that tmux, screen and xterm set, each test with exactly the

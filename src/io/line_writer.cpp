@@ -129,10 +129,11 @@ void LineWriter::WriteLine(std::string_view text) {
   if (used_ + text.size() + end.size() > kBufferSize) {
     Flush();
     if (text.size() + end.size() > kBufferSize) {
-      // Too long to buffer: the text goes straight out; its line end stays in
-      // the buffer, the one piece of a line the buffer ever holds on its own.
-      WriteOut(text.data(), text.size());
-      Append(end);
+      // Too long to buffer: the text and its line end go straight out in one
+      // system call, so that another program appending to the same file
+      // cannot put its lines between them.
+      const std::string_view line[] = {text, end};
+      WriteLinesGathered(line);
       return;
     }
   }

@@ -44,7 +44,8 @@ class LineWriter {
   // 770-byte and longer ones about 10 % faster gathered.)
   static constexpr std::size_t kGatherAtLeast = 512;
 
-  // Writes `text` and the line end. Throws RunError (61 disk full, 57 ...).
+  // Writes `text` and the line end, which reach the file in the same system
+  // call at any length. Throws RunError (61 disk full, 57 ...).
   void WriteLine(std::string_view text);
   // Writes bytes that already are whole lines, each ended by this writer's
   // line end: the bulk path of the list scan.

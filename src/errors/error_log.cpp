@@ -84,9 +84,8 @@ void AppendErrorLogEntry(const std::string& path, int number, std::string_view l
   UniqueFd log = OpenLog(path);
   if (!log.valid()) RaiseFileError(FileOperation::OpenForAppending, errno, path);
   // Opening without O_TRUNC has changed nothing yet; what was opened decides.
-  struct stat info {};
-  if (::fstat(log.get(), &info) != 0) RaiseFileError(FileOperation::OpenForAppending, errno, path);
-  if (std::ranges::find(userFiles, IdentityFromStat(info)) != userFiles.end()) {
+  const auto opened = IdentityOfOpenFile(log.get());
+  if (std::ranges::any_of(userFiles, [&](const FileIdentity& user) { return SameFile(opened, user); })) {
     throw RunError(kPermissionDenied, path + ": is a file of the search, not a log");
   }
   if (const int err = WriteAll(log.get(), entry); err != 0) RaiseFileError(FileOperation::Write, err, path);

@@ -104,17 +104,23 @@ int RunBatchSearch(const BatchRequest& request) {
 
   // A terminal gets the bytes as glyphs, whichever name reaches it: the
   // writers see to that.
+  // Every file is opened before any is emptied, so that a search that
+  // cannot start leaves the files as they were.
   LineWriter out = request.outputPath
-                       ? LineWriter::Open(*request.outputPath,
-                                          request.append ? LineWriter::Mode::Append : LineWriter::Mode::Replace)
+                       ? LineWriter::OpenKeepingContent(
+                             *request.outputPath, request.append ? LineWriter::Mode::Append : LineWriter::Mode::Replace)
                        : LineWriter::Wrap(STDOUT_FILENO, std::string(kStandardOutput),
                                           request.crlfOnStandardOutput ? LineWriter::LineEnd::CrLf
                                                                        : LineWriter::LineEnd::Lf);
   std::optional<LineWriter> remaining;
-  if (request.remainingPath) remaining.emplace(LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace));
+  if (request.remainingPath) {
+    remaining.emplace(LineWriter::OpenKeepingContent(*request.remainingPath, LineWriter::Mode::Replace));
+  }
 
   EndOnTermination written;
   const std::unique_ptr<Printer> printer = OpenRequestedPrinter(request, *search);
+  out.StartEmpty();
+  if (remaining) remaining->StartEmpty();
   std::optional<PrintedResults> printed;
   if (printer) printed.emplace(written, *printer);
   ScanListener& listener = printed ? static_cast<ScanListener&>(*printed) : written;

@@ -32,29 +32,29 @@ struct ResultFiles {
   std::optional<LineWriter> output;
   std::optional<LineWriter> remaining;
 
+  // Opens both without emptying either: a search that cannot start (a file
+  // that cannot be opened, the list missing) leaves every file as it was.
   void Open(const SharedState& state) {
-    std::string outputPath;
     if (NamesAFile(state.outputFileName)) {
-      outputPath = ResolveForCreate(state.outputFileName);
-      output.emplace(LineWriter::Open(outputPath, state.appendAnswer == "Y" ? LineWriter::Mode::Append
-                                                                      : LineWriter::Mode::Replace));
+      output.emplace(LineWriter::OpenKeepingContent(
+          ResolveForCreate(state.outputFileName),
+          state.appendAnswer == "Y" ? LineWriter::Mode::Append : LineWriter::Mode::Replace));
     }
     if (NamesAFile(state.remainingFileName)) {
       const std::string remainingPath = ResolveForCreate(state.remainingFileName);
+      remaining.emplace(LineWriter::OpenKeepingContent(remainingPath, LineWriter::Mode::Replace));
       // Emptying the remaining-records file must not empty the output file
-      // through another name for it. The output file is open, so it exists
-      // even when this search created it.
-      if (output) {
-        // Only regular files have an identity here: two names for one device
-        // (/dev/null twice) are no conflict.
-        const auto outputId = IdentityOf(outputPath);
-        const auto remainingId = IdentityOf(remainingPath);
-        if (outputId && remainingId && *outputId == *remainingId) {
-          throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
-        }
+      // through another name for it.
+      if (output && SameFile(IdentityOfOpenFile(output->descriptor()), IdentityOfOpenFile(remaining->descriptor()))) {
+        throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
       }
-      remaining.emplace(LineWriter::Open(remainingPath, LineWriter::Mode::Replace));
     }
+  }
+
+  // The search starts: the files to be replaced are emptied now.
+  void StartEmpty() {
+    if (output) output->StartEmpty();
+    if (remaining) remaining->StartEmpty();
   }
 
   // The normal end: whatever is still buffered is written now, so that a
@@ -163,6 +163,7 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
 
   const auto search = PrepareSearchKey(kindLetter, typedKey);
   if (!search) {
+    files.StartEmpty();
     files.Close();
     return;
   }
@@ -176,6 +177,7 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
   try {
     state.lastFileOpened = state.inputFileName;
     LineReader list = LineReader::Open(OpenListPath(state.inputFileName));
+    files.StartEmpty();
     RunScan(list, search->kind, search->key, files.output ? &*files.output : nullptr,
             files.remaining ? &*files.remaining : nullptr, out, options);
     files.Close();

@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                        .text = "Permission denied",
                        .keptFile = "list.txt",
                        .keptBytes = AllSamples()},
-        // The output file was emptied for the search before the list was found
-        // missing; the log must not go into it either.
+        // The list is found missing before the output file is emptied for the
+        // search; the log must not go into the output file either.
         LogFailureCase{.name = "AHardLinkToTheOutput",
                        .route = {.output = "out.txt", .overwriteAnswer = "o", .removeListBeforeTheSearch = true},
                        .makeLog =
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .number = 70,
                        .text = "Permission denied",
                        .keptFile = "out.txt",
-                       .keptBytes = ""}),
+                       .keptBytes = "KEPT\r\n"}),
     [](const ::testing::TestParamInfo<LogFailureCase>& tested) { return std::string(tested.param.name); });
 
 // SIGTERM and SIGHUP while a long scan writes its files (the output file is

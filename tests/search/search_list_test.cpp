@@ -232,6 +232,33 @@ TEST_F(SearchTest, MissingListFileIsFileNotFoundAndNamedAsLastOpened) {
   EXPECT_EQ(Row(25), Searching(".ZZ."));
 }
 
+// A search that cannot start leaves every file it would write as it was:
+// none is emptied before all of them are open and the list is found.
+TEST_F(SearchTest, ASearchThatCannotStartEmptiesNoFile) {
+  struct Case {
+    const char* name;
+    const char* remainingName;
+    bool listMissing;
+    int number;
+  };
+  for (const Case c : {Case{"RemainingInAMissingDirectory", "NODIR\\REST.TXT", false, 76},
+                       Case{"RemainingIsADirectory", "SUB", false, 75},
+                       Case{"RemainingIsTheOutput", "PREV.TXT", false, 70},
+                       Case{"ListMissing", "REST.TXT", true, 53}}) {
+    SCOPED_TRACE(c.name);
+    tree.File("PREV.TXT", "EARLIER\r\n");
+    tree.File("REST.TXT", "OLDER REST\r\n");
+    tree.Dir("SUB");
+    if (c.listMissing) std::filesystem::rename(tree.root() / "LIST.TXT", tree.root() / "GONE.TXT");
+    program.state.outputFileName = "PREV.TXT";
+    program.state.remainingFileName = c.remainingName;
+    EXPECT_EQ(RunErrorNumber(program, "S", "ZZ"), c.number);
+    EXPECT_EQ(tree.Read("PREV.TXT"), "EARLIER\r\n");
+    EXPECT_EQ(tree.Read("REST.TXT"), "OLDER REST\r\n");
+    if (c.listMissing) std::filesystem::rename(tree.root() / "GONE.TXT", tree.root() / "LIST.TXT");
+  }
+}
+
 TEST_F(SearchTest, OutputFileFailureLeavesLastFileOpenedAsItWas) {
   program.state.lastFileOpened = "OUTFILE.TRN";
   program.state.outputFileName = "NODIR\\OUT.TXT";

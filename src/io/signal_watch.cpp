@@ -126,21 +126,34 @@ std::chrono::steady_clock::time_point TerminationGraceEnd() {
   return std::chrono::steady_clock::time_point(since) + kTerminationGrace;
 }
 
-void AwaitReady(int fd, short events) {
+bool AwaitReady(int fd, short events, std::optional<std::chrono::milliseconds> most) {
   const sigset_t ending = EndingSignals();
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  timespec limit{};
+  if (most) {
+    limit.tv_sec = static_cast<time_t>(most->count() / 1000);
+    limit.tv_nsec = static_cast<long>(most->count() % 1000) * 1'000'000;
+  }
   int signal = 0;
+  bool ready = false;
   for (;;) {
     signal = PendingTermination();
     if (signal != 0) break;
     pollfd watch{fd, events, 0};
-    // The previous mask lets the signals in only while ppoll waits.
-    const int ready = ::ppoll(&watch, 1, nullptr, &previous);
-    if (ready > 0 || (ready < 0 && errno != EINTR)) break;
+    // The previous mask lets the signals in only while ppoll waits. A wait
+    // that a signal cut short starts its time afresh: only ending signals
+    // come here often, and they end it.
+    const int got = ::ppoll(&watch, 1, most ? &limit : nullptr, &previous);
+    if (got == 0) break;
+    if (got > 0 || errno != EINTR) {
+      ready = true;
+      break;
+    }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (signal != 0) throw TerminationRequest{signal};
+  return ready;
 }
 
 }  // namespace tarnwell

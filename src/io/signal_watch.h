@@ -3,6 +3,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace tarnwell {
@@ -77,10 +78,11 @@ inline constexpr std::chrono::milliseconds kTerminationGrace{1000};
 std::chrono::steady_clock::time_point TerminationGraceEnd();
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), or reports an
-// error or hang-up, for the read or write that follows to find out. A pending
+// error or hang-up, for the read or write that follows to find out; true
+// then, false when `most` (when given) has passed first. A pending
 // termination ends the wait with TerminationRequest; the signals are held
 // back between the look at the flags and the wait, so one that comes in
 // between still wakes it. Other signals do not end the wait.
-void AwaitReady(int fd, short events);
+bool AwaitReady(int fd, short events, std::optional<std::chrono::milliseconds> most = std::nullopt);
 
 }  // namespace tarnwell

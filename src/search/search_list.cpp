@@ -177,6 +177,9 @@ void SearchList(Program& program, std::string_view kindLetter, std::string_view 
   try {
     state.lastFileOpened = state.inputFileName;
     LineReader list = LineReader::Open(OpenListPath(state.inputFileName));
+    // A list that is a pipe may keep the scan waiting: keys act there as they
+    // do between two lines.
+    list.CheckWhileWaiting([&out] { return out.ContinueAfterLine(); });
     files.StartEmpty();
     RunScan(list, search->kind, search->key, files.output ? &*files.output : nullptr,
             files.remaining ? &*files.remaining : nullptr, out, options);

@@ -1,11 +1,17 @@
 #include "search/search_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "core/run_error.h"
+#include "io/unique_fd.h"
 #include "search/search_fixture.h"
 #include "support/case_name.h"
 
@@ -153,6 +159,34 @@ TEST_F(SearchTest, KeyWaitingAtTheStartStopsTheScanAtItsFirstCheck) {
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_TRUE(keys.empty());
+}
+
+// A list that became a pipe after it was chosen, and whose writer went
+// quiet: the keyboard is read while the scan waits for it, a key pauses and
+// Q at the pause ends the search, without the line still arriving.
+TEST_F(SearchTest, KeysActWhileTheScanWaitsForAPipe) {
+  std::filesystem::remove(tree.root() / "LIST.TXT");
+  ASSERT_EQ(::mkfifo((tree.root() / "LIST.TXT").c_str(), 0644), 0);
+  // Read and write at once: the test is the pipe's writer, and opening never waits.
+  UniqueFd writer(::open((tree.root() / "LIST.TXT").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(writer.valid());
+  const std::string sent = SampleText({1, 2}) + "QX9ZZ  .#UNFINISHED";
+  ASSERT_EQ(::write(writer.get(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  // Hidden from the checks between the two lines; seen while the scan waits.
+  keys.HoldForPolls(4).Type("x").Type("q");
+
+  auto search = std::async(std::launch::async, [&] { SearchList(program, "H", "ZZ", kEveryLine); });
+  if (search.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the scan did not hear the keys while it waited for the pipe";
+    writer.Reset();  // the end of the pipe lets it finish
+  }
+  search.get();
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2}));
 }
 
 TEST_F(SearchTest, AppendKeepsEarlierResultsTheRemainingFileIsReplacedAnyway) {

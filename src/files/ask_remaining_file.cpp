@@ -1,6 +1,5 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
-#include "fs/directory_search.h"
 
 namespace tarnwell {
 
@@ -51,25 +50,18 @@ Step AskRemainingFile(Program& program) {
 Step EnterRemainingName(Program& program) {
   Console& console = program.console;
   SharedState& state = program.state;
-  state.remainingFileName = EnterFileName(console, kEntryRow, nullptr);
-  if (state.remainingFileName.empty()) return Step::ConfirmFiles;
-
-  bool exists = false;
-  try {
-    const std::string found = SearchDirectory(state.remainingFileName);
-    if (ClashesWith(state.remainingFileName, found, state.inputFileName) ||
-        ClashesWith(state.remainingFileName, found, state.outputFileName) ||
-        NamesTerminal(state.remainingFileName)) {
-      console.Beep();
-      return Step::EnterRemainingName;
+  switch (EnterAndJudgeFileName(console, kEntryRow, nullptr, {state.inputFileName, state.outputFileName},
+                                state.remainingFileName)) {
+    case TypedName::Empty: return Step::ConfirmFiles;
+    case TypedName::Refused: return Step::EnterRemainingName;
+    case TypedName::Malformed: {
+      const bool quit = InvalidNameNoticeSaysQuit(console, state.remainingFileName);
+      console.ClearRow(23, 79);
+      return quit ? Step::ExitProgram : Step::EnterRemainingName;
     }
-    exists = NamesExistingFile(state.remainingFileName);
-  } catch (const MalformedName&) {
-    const bool quit = InvalidNameNoticeSaysQuit(console, state.remainingFileName);
-    console.ClearRow(23, 79);
-    return quit ? Step::ExitProgram : Step::EnterRemainingName;
+    case TypedName::Existing: return AskOverwriteRemaining(console, state);
+    case TypedName::New: break;
   }
-  if (exists) return AskOverwriteRemaining(console, state);
   return Step::ConfirmFiles;
 }
 

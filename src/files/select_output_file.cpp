@@ -1,6 +1,5 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
-#include "fs/directory_search.h"
 
 namespace tarnwell {
 
@@ -42,27 +41,19 @@ Step SelectOutputFile(Program& program) {
 Step EnterOutputName(Program& program) {
   Console& console = program.console;
   SharedState& state = program.state;
-  state.outputFileName = EnterFileName(console, kEntryRow, &state.outputHistory);
-  if (state.outputFileName.empty()) {
-    console.MoveCursor(kEntryRow, 20);
-    console.PrintLine("Screen only");
-    return Step::AskRemainingFile;
+  switch (EnterAndJudgeFileName(console, kEntryRow, &state.outputHistory, {state.inputFileName},
+                                state.outputFileName)) {
+    case TypedName::Empty:
+      console.MoveCursor(kEntryRow, 20);
+      console.PrintLine("Screen only");
+      return Step::AskRemainingFile;
+    case TypedName::Refused: return Step::EnterOutputName;
+    case TypedName::Malformed:
+      // The notice stays on row 23 until a later step clears that row.
+      return InvalidNameNoticeSaysQuit(console, state.outputFileName) ? Step::ExitProgram : Step::EnterOutputName;
+    case TypedName::Existing: return AskOverwriteOutput(console, state);
+    case TypedName::New: break;
   }
-
-  bool exists = false;
-  try {
-    const std::string found = SearchDirectory(state.outputFileName);
-    if (ClashesWith(state.outputFileName, found, state.inputFileName) || NamesTerminal(state.outputFileName)) {
-      console.Beep();
-      return Step::EnterOutputName;
-    }
-    exists = NamesExistingFile(state.outputFileName);
-  } catch (const MalformedName&) {
-    // The notice stays on row 23 until a later step clears that row.
-    return InvalidNameNoticeSaysQuit(console, state.outputFileName) ? Step::ExitProgram
-                                                                    : Step::EnterOutputName;
-  }
-  if (exists) return AskOverwriteOutput(console, state);
   return Step::AskRemainingFile;
 }
 

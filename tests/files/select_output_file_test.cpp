@@ -67,32 +67,9 @@ TEST_F(OutputFileTest, OnlyASingleListedDigitPicksAPreset) {
 // Names that would reach the list file: a file of its bare name anywhere or a
 // link to it. The beep is all the user gets; the entry row is cleared for the
 // next try while the hint stays.
-TEST_F(OutputFileTest, NameThatReachesTheListFileIsRefused) {
-  tree.File("old/LIST.txt");
-  tree.Dir("links");
-  tree.Link("../list.txt", "links/soft.txt");
-  tree.HardLink("list.txt", "links/hard.txt");
-  tree.Link("../list.txt", "links/.shadow");
-  for (const std::string typed : {"list.txt", "old\\list.txt", "old/list.txt", "./LIST.TXT",
-                                  "links/soft.txt", "LINKS\\HARD.TXT", "links/.shadow"}) {
-    SCOPED_TRACE(typed);
-    ExpectNameRefused(typed, Step::SelectOutputFile, 15);
-    EXPECT_EQ(Row(25), Centered(kHint));
-    EXPECT_EQ(Row(23), kBlankRow);
-  }
-}
-
-// A terminal would get the list's bytes raw: a name that reaches one, by its
-// path in any letter case or through a link, is refused like the list file.
-TEST_F(OutputFileTest, NameThatReachesATerminalIsRefused) {
-  const PseudoTerminal terminal;
-  tree.Link(terminal.path(), "console-link");
-  for (const std::string& typed : {terminal.path(), FoldUpper(terminal.path()), std::string("console-link")}) {
-    SCOPED_TRACE(typed);
-    ExpectNameRefused(typed, Step::SelectOutputFile, 15);
-  }
-  // Other devices are no terminals.
-  keys = ScriptedTerminal{};
+// The refusals it shares with the remaining-records step are in
+// file_name_refusal_test.cpp. Devices other than terminals are no refusal.
+TEST_F(OutputFileTest, DevicesOtherThanTerminalsPass) {
   keys.Type("/dev/null\r");
   EXPECT_EQ(EnterOutputName(program), Step::AskRemainingFile);
   EXPECT_EQ(keys.bells, 0);

@@ -52,7 +52,9 @@ TEST_P(RefusedStartTest, SaysWhyAndEndsWithStatusOne) {
   ASSERT_TRUE(status.has_value()) << term->Dump();
   ASSERT_TRUE(WIFEXITED(*status)) << term->Dump();
   EXPECT_EQ(WEXITSTATUS(*status), 1);
-  EXPECT_NE(term->Dump().find(GetParam().message), std::string::npos) << term->Dump();
+  const std::string shown = term->Dump();
+  EXPECT_TRUE(shown.starts_with(" 1|tarnwell: ")) << shown;
+  EXPECT_NE(shown.find(GetParam().message), std::string::npos) << shown;
   EXPECT_TRUE(term->LineMode());
 }
 
@@ -66,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Too few descriptors to read the terminal description: not the type's fault.
         RefusedStart{"NoDescriptorLeft",
                      {.binary = "/bin/sh", .args = {"-c", "ulimit -n 5; exec \"$0\"", TARNWELL_BINARY}},
-                     "tarnwell: Too many open files"}),
+                     "Too many open files"}),
     [](const ::testing::TestParamInfo<RefusedStart>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

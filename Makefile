@@ -1,7 +1,10 @@
 # Thin wrapper over CMake: `make run` and `make test` do all the set-up.
 BUILD ?= build
-GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+SANITIZE_BUILD ?= $(BUILD)-sanitize
 JOBS ?= $(shell nproc)
+# Chosen when a build tree is made, after `deps` has put the packages (ninja
+# among them) in: a recipe is expanded only when it runs.
+generator = $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
 .PHONY: all deps configure build run test sanitize bench fuzz package clean
 
@@ -13,34 +16,34 @@ deps:
 # The packages are checked when the build tree is first made, not on every make.
 configure: $(BUILD)/CMakeCache.txt
 
-$(BUILD)/CMakeCache.txt:
-	@scripts/install-deps.sh
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(generator) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds and starts the program on the example list it ships.
 run: build
-	cd examples && ../$(BUILD)/tarnwell
+	cd examples && $(abspath $(BUILD))/tarnwell
 
 # Builds and runs every test.
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize: build-sanitize/CMakeCache.txt
-	cmake --build build-sanitize -j $(JOBS)
-	cd build-sanitize && ctest --output-on-failure -j $(JOBS)
+sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-build-sanitize/CMakeCache.txt:
-	@scripts/install-deps.sh
-	cmake -S . -B build-sanitize $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON
+$(SANITIZE_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SANITIZE_BUILD) $(generator) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON
 
 bench:
 	@scripts/install-deps.sh --bench
 	$(MAKE) build
+	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
 	BUILD=$(BUILD) bench/run.sh
+	BUILD=$(BUILD) bench/list_bench.sh
 
 fuzz:
 	@scripts/install-deps.sh --fuzz
@@ -52,4 +55,4 @@ package:
 	cmake --build $(BUILD) --target package
 
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

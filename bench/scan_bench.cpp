@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s LIST LETTER KEY RESULTS [REMAINING]\n", argv[0]);
     return 2;
   }
-  const std::optional<PreparedSearch> search = PrepareSearchKey(argv[2], argv[3]);
+  const std::optional<PreparedSearch> search = PrepareSearchKey(argv[2][0], argv[3]);
   if (!search) {
     std::fprintf(stderr, "no search for letter %s\n", argv[2]);
     return 2;

@@ -7,11 +7,15 @@ set -euo pipefail
 # cups-client: the private print scheduler the printing tests start.
 packages=(g++ cmake ninja-build pkg-config libncurses-dev libcups2-dev libvterm-dev libgtest-dev
           cups-daemon cups-client)
-case "${1:-}" in
-  --bench) packages+=(ripgrep) ;;
-  --fuzz) packages+=(clang libclang-rt-dev) ;;
-  --package) packages+=(dpkg-dev file lintian) ;;
-esac
+# Options add the packages of one more task each; several may be given.
+for task in "$@"; do
+  case $task in
+    --bench) packages+=(ripgrep) ;;
+    --fuzz) packages+=(clang libclang-rt-dev) ;;
+    --package) packages+=(dpkg-dev file lintian) ;;
+    *) echo "install-deps.sh: unknown option $task (--bench, --fuzz, --package)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

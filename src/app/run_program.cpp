@@ -16,6 +16,7 @@
 #include "core/shell_quote.h"
 #include "frame/console.h"
 #include "io/signal_watch.h"
+#include "print/printer.h"
 #include "term/ncurses_terminal.h"
 
 namespace {
@@ -70,7 +71,12 @@ int RunProgram(int argc, char** argv, const ProgramSettings& settings) {
     const tarnwell::WriteSignalsAsErrors writeSignals;
     tarnwell::NcursesTerminal terminal;
     tarnwell::Console console(terminal);
+    // Outlives the program, whose steps may start it.
+    std::optional<tarnwell::PrinterPreload> printerPreload;
     tarnwell::Program program(console, settings);
+    program.printingWanted = [&] {
+      if (!printerPreload) printerPreload.emplace(settings.printerDevice);
+    };
     try {
       status = tarnwell::RunSteps(program);
     } catch (const tarnwell::TerminationRequest& request) {

@@ -7,7 +7,8 @@
 namespace tarnwell {
 
 // Finds a fixed text in a large block quickly. It tests two of the text's
-// bytes at 16 places a step and compares the whole text only where both fit.
+// bytes at 64 places a step (AVX2; 16 without it) and compares the whole text
+// only where both fit.
 // The two bytes are those that are rarest in a sample of the data, so that
 // common bytes such as blanks and dots seldom start a comparison.
 class KeyFinder {

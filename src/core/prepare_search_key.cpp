@@ -1,19 +1,20 @@
 #include "core/prepare_search_key.h"
 
+#include "core/search_kinds.h"
 #include "core/text_trim.h"
 
 namespace tarnwell {
 
 namespace {
 
-std::string HRouteKey(std::string_view typed) {
+std::string HRouteKeyText(std::string_view typed) {
   std::string key(TrimBlanks(typed));
   if (!key.starts_with('.')) key.insert(key.begin(), '.');
   if (!key.ends_with('.')) key += '.';
   return key;
 }
 
-std::string GridKey(std::string_view typed) {
+std::string GridKeyText(std::string_view typed) {
   std::string key(TrimBlanks(typed));
   // Only one final "*" is the wildcard; it turns the search into a prefix search.
   const bool wildcard = key.ends_with('*');
@@ -23,11 +24,11 @@ std::string GridKey(std::string_view typed) {
   return key;
 }
 
-std::string StateKey(std::string_view typed) {
+std::string StateKeyText(std::string_view typed) {
   return " " + std::string(TrimBlanks(typed).substr(0, 2)) + " ";
 }
 
-std::string ZipKey(std::string_view typed) {
+std::string ZipKeyText(std::string_view typed) {
   std::string key = " " + std::string(TrimBlanks(typed)) + " ";
   // A wildcard counts only after the first typed character (position 2 is that
   // character); then the key is cut at the first "#" or "*", whichever it is.
@@ -38,7 +39,9 @@ std::string ZipKey(std::string_view typed) {
   return key;
 }
 
-PreparedSearch RouteSearch(std::string_view typed) {
+}  // namespace
+
+PreparedSearch PrepareRouteKey(std::string_view typed) {
   // The wildcard is looked for before trimming: "QX1* " is an exact call sign.
   if (typed.ends_with('*')) {
     typed.remove_suffix(1);
@@ -47,26 +50,16 @@ PreparedSearch RouteSearch(std::string_view typed) {
   return {SearchKind::Route, std::string(TrimBlanks(typed)) + "  "};
 }
 
-}  // namespace
+PreparedSearch PrepareStateKey(std::string_view typed) { return {SearchKind::State, StateKeyText(typed)}; }
+PreparedSearch PrepareCityKey(std::string_view typed) { return {SearchKind::City, std::string(TrimBlanks(typed))}; }
+PreparedSearch PrepareGridKey(std::string_view typed) { return {SearchKind::Grid, GridKeyText(typed)}; }
+PreparedSearch PrepareZipKey(std::string_view typed) { return {SearchKind::Zip, ZipKeyText(typed)}; }
+PreparedSearch PrepareHRouteKey(std::string_view typed) { return {SearchKind::HRoute, HRouteKeyText(typed)}; }
 
-std::optional<PreparedSearch> PrepareSearchKey(std::string_view kindLetter, std::string_view typedKey) {
-  if (kindLetter.empty()) return std::nullopt;
-  switch (kindLetter.front()) {
-    case 'H':
-      return PreparedSearch{SearchKind::HRoute, HRouteKey(typedKey)};
-    case 'G':
-      return PreparedSearch{SearchKind::Grid, GridKey(typedKey)};
-    case 'C':
-      return PreparedSearch{SearchKind::City, std::string(TrimBlanks(typedKey))};
-    case 'S':
-      return PreparedSearch{SearchKind::State, StateKey(typedKey)};
-    case 'Z':
-      return PreparedSearch{SearchKind::Zip, ZipKey(typedKey)};
-    case 'R':
-      return RouteSearch(typedKey);
-    default:
-      return std::nullopt;
-  }
+std::optional<PreparedSearch> PrepareSearchKey(char kindLetter, std::string_view typedKey) {
+  const SearchKindRow* row = FindSearchKind(kindLetter);
+  if (row == nullptr) return std::nullopt;
+  return row->prepare(typedKey);
 }
 
 }  // namespace tarnwell

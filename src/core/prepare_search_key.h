@@ -17,9 +17,17 @@ struct PreparedSearch {
   bool operator==(const PreparedSearch&) const = default;
 };
 
-// Turns the menu letter (only its first character counts: H, G, C, S, Z or R)
-// and the typed key (upper case, blanks at either end kept) into a prepared
-// search; no value for any other letter. Pure.
-std::optional<PreparedSearch> PrepareSearchKey(std::string_view kindLetter, std::string_view typedKey);
+// The key rule of each kind of search: the typed key (upper case, blanks at
+// either end kept) made into what the matching rules compare. Pure.
+PreparedSearch PrepareRouteKey(std::string_view typedKey);
+PreparedSearch PrepareStateKey(std::string_view typedKey);
+PreparedSearch PrepareCityKey(std::string_view typedKey);
+PreparedSearch PrepareGridKey(std::string_view typedKey);
+PreparedSearch PrepareZipKey(std::string_view typedKey);
+PreparedSearch PrepareHRouteKey(std::string_view typedKey);
+
+// Turns the menu letter (R, S, C, G, Z or H) and the typed key into a
+// prepared search by the letter's rule; no value for any other letter.
+std::optional<PreparedSearch> PrepareSearchKey(char kindLetter, std::string_view typedKey);
 
 }  // namespace tarnwell

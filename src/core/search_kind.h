@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 
 namespace tarnwell {
@@ -14,25 +15,31 @@ enum class SearchKind {
   Zip,          // "Z": the zip code as a word, whole or by its beginning
 };
 
-// The kind's short name as the program writes it: "R", "R*", "H", "G", "C", "S", "Z".
-constexpr std::string_view SearchKindText(SearchKind kind) {
-  switch (kind) {
-    case SearchKind::Route:
-      return "R";
-    case SearchKind::RoutePrefix:
-      return "R*";
-    case SearchKind::HRoute:
-      return "H";
-    case SearchKind::Grid:
-      return "G";
-    case SearchKind::City:
-      return "C";
-    case SearchKind::State:
-      return "S";
-    case SearchKind::Zip:
-      return "Z";
+/// How each internal kind is written and named.
+struct SearchKindNames {
+  SearchKind kind;
+  std::string_view text;       // as the program writes it: "R", "R*", ...
+  std::string_view titleWord;  // in a print job's title: "route prefix"
+};
+
+inline constexpr std::array<SearchKindNames, 7> kSearchKindNames{{
+    {SearchKind::Route, "R", "route"},
+    {SearchKind::RoutePrefix, "R*", "route prefix"},
+    {SearchKind::HRoute, "H", "h-route"},
+    {SearchKind::Grid, "G", "grid"},
+    {SearchKind::City, "C", "city"},
+    {SearchKind::State, "S", "state"},
+    {SearchKind::Zip, "Z", "zip"},
+}};
+
+constexpr const SearchKindNames& NamesOf(SearchKind kind) {
+  for (const SearchKindNames& names : kSearchKindNames) {
+    if (names.kind == kind) return names;
   }
-  return "";
+  return kSearchKindNames.front();
 }
+
+// The kind's short name as the program writes it: "R", "R*", "H", "G", "C", "S", "Z".
+constexpr std::string_view SearchKindText(SearchKind kind) { return NamesOf(kind).text; }
 
 }  // namespace tarnwell

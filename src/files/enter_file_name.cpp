@@ -5,7 +5,7 @@
 #include "fs/directory_search.h"
 #include "fs/file_identity.h"
 #include "fs/path_resolution.h"
-#include "fs/terminal_file.h"
+#include "fs/is_terminal_device.h"
 
 namespace tarnwell {
 

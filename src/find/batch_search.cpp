@@ -84,7 +84,7 @@ std::unique_ptr<Printer> OpenRequestedPrinter(const BatchRequest& request, const
 }  // namespace
 
 int RunBatchSearch(const BatchRequest& request) {
-  const auto search = PrepareSearchKey(std::string_view(&request.kindLetter, 1), request.key);
+  const auto search = PrepareSearchKey(request.kindLetter, request.key);
   if (!search) throw std::logic_error("the parser lets only the six kind letters through");
 
   // The list first: when it cannot be read, no file has been touched.

@@ -57,7 +57,7 @@ std::uint8_t Console::ReadAnswer() {
   return FoldUpper(key);
 }
 
-std::string Console::PollKey() {
+std::optional<std::uint8_t> Console::PollKey() {
   RingPendingBells();
   std::optional<KeyEvent> key;
   try {
@@ -65,9 +65,9 @@ std::string Console::PollKey() {
   } catch (const InterruptRequest&) {
     throw BreakRequest{};
   }
-  if (!key) return {};
+  if (!key) return std::nullopt;
   if (key->named == NamedKey::Break) throw TerminationRequest{SIGINT};
-  return std::string(1, static_cast<char>(key->ch));
+  return key->ch;
 }
 
 // Shows the entry from its start cell, continuing on the next rows, blanks

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,9 @@ class Console {
   std::string ReadLine();
   // Waits for one key; a key without a character gives 0. Nothing is shown.
   std::uint8_t ReadKey();
-  // The waiting key as a one-character text, or empty text; never waits.
-  std::string PollKey();
+  // The waiting key's character (0 for a key without one), if a key waits;
+  // never waits.
+  std::optional<std::uint8_t> PollKey();
   // The answer to a single-key question: ReadKey folded to upper case.
   std::uint8_t ReadAnswer();
 

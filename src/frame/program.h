@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "frame/console.h"
 #include "frame/shared_state.h"
-#include "print/printer.h"
 
 namespace tarnwell {
 
@@ -36,9 +36,10 @@ struct Program {
   // The error trap's line: a trapped failure stays readable after the end.
   std::optional<KeptLine> keptOnExit;
   // The menu key that SearchMenu hands to EnterSearchKey.
-  std::uint8_t menuKey = 0;
-  // Made when the printer is first switched on.
-  std::optional<PrinterPreload> printerPreload;
+  char menuKey = 0;
+  // Called each time the printer is switched on, so that what printing
+  // needs is loaded while the user types the key; set by the program's owner.
+  std::function<void()> printingWanted;
 };
 
 }  // namespace tarnwell

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "core/run_error.h"
-#include "io/thread_signal_mask.h"
+#include "io/keep_signals_from_new_threads.h"
 
 namespace tarnwell {
 

@@ -5,7 +5,7 @@
 #include "print/cups_library.h"
 #include "print/line_printer.h"
 #include "print/spool_printer.h"
-#include "io/thread_signal_mask.h"
+#include "io/keep_signals_from_new_threads.h"
 
 namespace tarnwell {
 namespace {

@@ -19,7 +19,7 @@
 #include "print/cups_library.h"
 #include "io/open_file.h"
 #include "print/printer_state.h"
-#include "io/thread_signal_mask.h"
+#include "io/keep_signals_from_new_threads.h"
 #include "io/unique_fd.h"
 #include "io/write_all.h"
 

@@ -119,7 +119,7 @@ class ScanOutput : public ScanListener {
   // Any waiting key pauses the scan; Q at the pause ends it. A key already
   // waiting after the resume pauses it again at once.
   bool ContinueAfterLine() override {
-    while (!console_.PollKey().empty()) {
+    while (console_.PollKey()) {
       if (printer_) printer_->Pause();
       console_.CenterLine(kPauseQuestion, 25);
       if (console_.ReadAnswer() == 'Q') return false;
@@ -155,7 +155,7 @@ class ScanOutput : public ScanListener {
 
 }  // namespace
 
-void SearchList(Program& program, std::string_view kindLetter, std::string_view typedKey,
+void SearchList(Program& program, char kindLetter, std::string_view typedKey,
                 const ScanOptions& options) {
   SharedState& state = program.state;
   ResultFiles files;

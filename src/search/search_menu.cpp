@@ -1,14 +1,21 @@
 #include <cstdint>
+#include <string>
 
 #include "core/screen.h"
+#include "core/search_kinds.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {
 namespace {
 
-constexpr std::string_view kMenuLine =
-    "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
-
+std::string MenuLine() {
+  std::string line = "Search for";
+  for (const SearchKindRow& kind : kSearchKinds) {
+    line += ' ';
+    line += kind.menuWord;
+  }
+  return line + " <Q>uit ?";
+}
 
 }  // namespace
 
@@ -16,7 +23,7 @@ Step SearchMenu(Program& program) {
   Console& console = program.console;
   console.ClearScreen();
   console.CenterLine(program.state.titleText, 2);
-  console.CenterLine(kMenuLine, 12);
+  console.CenterLine(MenuLine(), 12);
   // The label names what T would do now.
   console.CenterLine(program.state.printerSwitch ? "<T>oggle Line Printer off" : "<T>oggle Line Printer on",
                      25);
@@ -29,14 +36,12 @@ Step SearchMenu(Program& program) {
         program.state.printerSwitch = !program.state.printerSwitch;
         // Printing is wanted: the printer loads what it needs while the
         // user types the key, rather than in the search.
-        if (program.state.printerSwitch && !program.printerPreload) {
-          program.printerPreload.emplace(program.settings.printerDevice);
-        }
+        if (program.state.printerSwitch && program.printingWanted) program.printingWanted();
         return Step::SearchMenu;
       case ' ':
         continue;
       default:
-        program.menuKey = key;
+        program.menuKey = static_cast<char>(key);
         return Step::EnterSearchKey;
     }
   }

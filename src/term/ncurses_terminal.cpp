@@ -3,7 +3,7 @@
 #include "core/screen.h"
 #include "core/cp437.h"
 #include "core/shell_quote.h"
-#include "term/error_tone.h"
+#include "term/console_tone.h"
 #include "term/key_decoder.h"
 #include "io/signal_watch.h"
 #include "io/unique_fd.h"

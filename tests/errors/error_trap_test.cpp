@@ -10,6 +10,7 @@
 #include "core/run_error.h"
 #include "errors/error_log.h"
 #include "frame/title_screen.h"
+#include "support/centered_row.h"
 #include "support/temp_tree.h"
 #include "search/search_list.h"
 #include "support/scripted_terminal.h"
@@ -27,10 +28,6 @@ std::string FromColumn(int column, std::string_view text) {
   row += text;
   row.resize(Screen::kColumns, ' ');
   return row;
-}
-
-std::string Centered(std::string_view text) {
-  return FromColumn(CenterColumn(text.size()), text);
 }
 
 class ErrorTrapTest : public ::testing::Test {
@@ -58,7 +55,7 @@ TEST_F(ErrorTrapTest, ShowsTheFailureOnRow12AndAppendsItsLogEntry) {
     EXPECT_EQ(Row(row), row == 12 ? FromColumn(12, "Execution Error # 53  File NOT found") : kBlankRow)
         << "row " << row;
   }
-  EXPECT_EQ(Row(25), Centered("status"));
+  EXPECT_EQ(Row(25), test::Centered("status"));
   EXPECT_EQ(console.screen().cursorRow(), 13);
   EXPECT_EQ(console.screen().cursorColumn(), 1);
   EXPECT_EQ(keys.bells, 1);
@@ -78,8 +75,8 @@ TEST_F(ErrorTrapTest, TrappedFailureStaysOnTheExitScreenAndEndsWithStatus1) {
   const std::string errorLine = "Execution Error # 76  Path not found";
   for (int row = 1; row <= 24; ++row) {
     std::string expected = kBlankRow;
-    if (row == 2) expected = Centered("Thank you for using");
-    if (row == 4) expected = Centered(kTitleText);
+    if (row == 2) expected = test::Centered("Thank you for using");
+    if (row == 4) expected = test::Centered(kTitleText);
     if (row == 12) expected = FromColumn(12, errorLine);
     EXPECT_EQ(Row(row), expected) << "row " << row;
   }
@@ -88,7 +85,7 @@ TEST_F(ErrorTrapTest, TrappedFailureStaysOnTheExitScreenAndEndsWithStatus1) {
   }
   // The cursor stays after the title, as on every exit screen.
   EXPECT_EQ(console.screen().cursorRow(), 4);
-  EXPECT_EQ(console.screen().cursorColumn(), CenterColumn(std::string_view(kTitleText).size()) + 39);
+  EXPECT_EQ(console.screen().cursorColumn(), test::CenteredColumn(std::string_view(kTitleText).size()) + 39);
   EXPECT_EQ(keys.bells, 1);
   EXPECT_EQ(tree.Read("ERROR.LOG"), ErrorLogEntry(76, "OUTFILE.TRN"));
 }
@@ -126,7 +123,7 @@ TEST_F(ErrorTrapTest, LogThatCannotBeWrittenShowsThatFailureAndEndsWithoutTheExi
   EXPECT_FALSE(ErrorTrap(program, 53));
   EXPECT_EQ(Row(12), FromColumn(12, "Execution Error # 75  Path/File access error"));
   for (int row : {2, 4, 11, 13}) EXPECT_EQ(Row(row), kBlankRow) << "row " << row;
-  EXPECT_EQ(Row(25), Centered("status"));
+  EXPECT_EQ(Row(25), test::Centered("status"));
   EXPECT_EQ(keys.bells, 1);
   EXPECT_TRUE(std::filesystem::is_empty(tree.root() / "ERROR.LOG"));
 }
@@ -138,14 +135,14 @@ TEST_F(ErrorTrapTest, FailureDuringTheScanKeepsTheStatusRowAndWhatWasWritten) {
   program.state.printerSwitch = true;  // PRN.OUT is missing: no such device
   int number = 0;
   try {
-    SearchList(program, "H", "ZZ");
+    SearchList(program, 'H', "ZZ");
   } catch (const RunError& failure) {
     number = failure.number();
   }
   ASSERT_EQ(number, 68);
   EXPECT_TRUE(ErrorTrap(program, number));
   EXPECT_EQ(Row(12), FromColumn(12, "Execution Error # 68  Device unavailable"));
-  EXPECT_EQ(Row(25), Centered("Searching for .ZZ. Hit space to stop"));
+  EXPECT_EQ(Row(25), test::Centered("Searching for .ZZ. Hit space to stop"));
   EXPECT_EQ(tree.Read("OUT.TXT"), "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\n");
   EXPECT_EQ(tree.Read("ERROR.LOG"), ErrorLogEntry(68, "LIST.TXT"));
 }

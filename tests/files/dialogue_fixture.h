@@ -15,20 +15,13 @@
 #include "frame/program.h"
 #include "frame/title_screen.h"
 #include "io/unique_fd.h"
+#include "support/centered_row.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell::test {
 
 inline constexpr const char* kDedication = "For the operators who keep the routes open";
-
-// A row as CenterLine leaves it on a blank screen.
-inline std::string Centered(std::string_view text) {
-  text = text.substr(0, 78);
-  std::string row(Screen::kColumns, ' ');
-  row.replace(static_cast<std::size_t>(CenterColumn(text.size()) - 1), text.size(), text);
-  return row;
-}
 
 // A row holding `text` from column 20, as a file-name entry shows it.
 inline std::string FromColumn20(std::string_view text) {

@@ -61,11 +61,12 @@ TEST(ReadLine, RefusalsRingTheBellAndBreakThrows) {
 
 TEST(ReadKey, NamedKeysGiveZero) {
   ScriptedTerminal keys;
-  keys.Press(KeyEvent::Named(NamedKey::Left)).Type("a");
+  keys.Press(KeyEvent::Named(NamedKey::Left)).Type("ab");
   Console console(keys);
   EXPECT_EQ(console.ReadKey(), 0);
-  EXPECT_EQ(FoldUpper(std::string(1, static_cast<char>(console.ReadKey()))), "A");
-  EXPECT_EQ(console.PollKey(), "");
+  EXPECT_EQ(console.ReadKey(), 'a');  // as typed: only answers are folded
+  EXPECT_EQ(console.PollKey(), std::optional<std::uint8_t>('b'));
+  EXPECT_EQ(console.PollKey(), std::nullopt);
 }
 
 TEST(PrintText, BellCharacterRingsTheDevice) {

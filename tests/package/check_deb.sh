@@ -56,13 +56,15 @@ fi
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 version=$(dpkg-deb -f "$deb" Version)
-for program in tarnwell tarnwell-find; do
+for program in tarnwell tarnwell-find tarnwell-list; do
   [ -x "$root/usr/bin/$program" ] || fail "$program is not in /usr/bin"
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "the man page of $program is not in /usr/share/man/man1"
   gzip -dc "$root/usr/share/man/man1/$program.1.gz" | grep -q "^\.TH " || fail "the man page of $program does not unpack"
   shown=$("$root/usr/bin/$program" --version)
   [ "$shown" = "$program $version" ] || fail "$program --version says '$shown', the package is $version"
 done
+
+[ -f "$root/usr/share/bash-completion/completions/tarnwell-list" ] || fail "the bash completion of tarnwell-list is not installed"
 
 for doc in copyright changelog.gz; do
   [ -f "$root/usr/share/doc/tarnwell/$doc" ] || fail "$doc is not in /usr/share/doc/tarnwell"

@@ -259,7 +259,7 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
       {"R", "QX1AB"}, {"R", "QX1*"}, {"R", "*"}, {"R", "QX1"}, {"R", "ZZ"},
   };
   for (const auto& [letter, key] : typed) {
-    const std::optional<PreparedSearch> prepared = PrepareSearchKey(letter, key);
+    const std::optional<PreparedSearch> prepared = PrepareSearchKey(letter[0], key);
     searches.push_back({prepared->kind, prepared->key});
   }
   // Keys that the preparation never makes, for the cutting rules alone.

@@ -6,19 +6,12 @@
 
 #include "frame/title_screen.h"
 #include "frame/program.h"
+#include "support/centered_row.h"
 #include "support/sample_list.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell::test {
-
-// A row as CenterLine leaves it on a blank row.
-inline std::string Centered(std::string_view text) {
-  text = text.substr(0, 78);
-  std::string row(Screen::kColumns, ' ');
-  row.replace(static_cast<std::size_t>(CenterColumn(text.size()) - 1), text.size(), text);
-  return row;
-}
 
 // `text` from column 1, blank to the end of the row.
 inline std::string Padded(std::string_view text) {

@@ -39,15 +39,19 @@ class MenuTest : public SearchTest {
 };
 
 TEST_F(MenuTest, DrawsTheMenuAndTheLabelNamesWhatTWouldDo) {
+  int printingWanted = 0;
+  program.printingWanted = [&] { ++printingWanted; };
   keys.Type("t");
   EXPECT_EQ(SearchMenu(program), Step::SearchMenu);
   ExpectMenuScreen(kPrinterOn);
   EXPECT_TRUE(program.state.printerSwitch);
+  EXPECT_EQ(printingWanted, 1);  // switched on: what printing needs starts loading
 
   keys.Type("T");
   EXPECT_EQ(SearchMenu(program), Step::SearchMenu);
   ExpectMenuScreen(kPrinterOff);
   EXPECT_FALSE(program.state.printerSwitch);
+  EXPECT_EQ(printingWanted, 1);
 
   keys.Type("q");
   EXPECT_EQ(SearchMenu(program), Step::StartOver);

@@ -16,7 +16,7 @@
 
 #include "core/ascii_fold.h"
 #include "e2e/e2e_fixture.h"
-#include "e2e/timing_list.h"
+#include "terminal/timing_list.h"
 #include "support/print_scheduler.h"
 
 namespace tarnwell::e2e {
@@ -28,7 +28,6 @@ using ::tarnwell::test::PrintScheduler;
 class PrintTimingTest : public ProgramTest {
  protected:
   void SetUp() override {
-    if (!TimingAskedFor()) GTEST_SKIP() << "set TARNWELL_PTY_BENCH=1 to measure";
     Write("list.txt", list_.list);
     scheduler_.emplace();
   }

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "e2e/e2e_fixture.h"
-#include "e2e/timing_list.h"
+#include "terminal/timing_list.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -24,12 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr int kResults = StateResultsList::kResults;
 
-class ResultsTimingTest : public ProgramTest {
- protected:
-  void SetUp() override {
-    if (!TimingAskedFor()) GTEST_SKIP() << "set TARNWELL_PTY_BENCH=1 to measure";
-  }
-};
+class ResultsTimingTest : public ProgramTest {};
 
 TEST_F(ResultsTimingTest, ProgramBesideCat) {
   const StateResultsList list;

@@ -1,4 +1,4 @@
-#include "io/thread_signal_mask.h"
+#include "io/keep_signals_from_new_threads.h"
 
 #include <pthread.h>
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the pseudo-terminal timings share: the opt-in, the clock in
-// milliseconds, and their list of 100,000 state results.
+// What the pseudo-terminal timings share: the clock in milliseconds and
+// their list of 100,000 state results.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,12 +12,6 @@
 #include "e2e/pty_screen.h"
 
 namespace tarnwell::e2e {
-
-// Timings run only when asked for: in SetUp, GTEST_SKIP unless this is true.
-inline bool TimingAskedFor() {
-  const char* bench = std::getenv("TARNWELL_PTY_BENCH");
-  return bench != nullptr && std::string_view(bench) == "1";
-}
 
 inline double Milliseconds(PtyScreen::Clock::duration elapsed) {
   return std::chrono::duration<double, std::milli>(elapsed).count();

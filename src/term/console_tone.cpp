@@ -1,4 +1,4 @@
-#include "term/error_tone.h"
+#include "term/console_tone.h"
 
 #include <sys/ioctl.h>
 

@@ -1,4 +1,4 @@
-#include "fs/terminal_file.h"
+#include "fs/is_terminal_device.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

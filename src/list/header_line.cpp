@@ -1,0 +1,65 @@
+#include "list/header_line.h"
+
+#include <algorithm>
+
+#include "list/place_text.h"
+#include "list/route.h"
+#include "list/white_pages_entry.h"
+
+namespace tarnwell::list {
+namespace {
+
+std::string_view SkipIndent(std::string_view line) {
+  while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+  return line;
+}
+
+int TwoDigits(std::string_view text) {
+  if (text.size() < 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return -1;
+  return (text[0] - '0') * 10 + (text[1] - '0');
+}
+
+}  // namespace
+
+bool LooksLikeHeader(std::string_view line) {
+  line = SkipIndent(line);
+  return line.size() > 2 && line.starts_with("R:") && line[2] >= '0' && line[2] <= '9';
+}
+
+Parsed ParseHeaderLine(std::string_view line) {
+  if (!LooksLikeHeader(line)) return Parsed::Skipped();
+  line = SkipIndent(line);
+  const std::string_view stamp = line.substr(2, line.find_first_of(" \t", 2) - 2);
+  const std::size_t slash = stamp.find('/');
+  if (slash == std::string_view::npos) return Parsed::Faulty("no time after the date");
+  const int hour = TwoDigits(stamp.substr(slash + 1));
+  const int minute = stamp.size() >= slash + 5 ? TwoDigits(stamp.substr(slash + 3)) : -1;
+  const std::optional<std::int64_t> date = DateFromDigits(stamp.substr(0, slash), hour, minute);
+  if (!date) return Parsed::Faulty("no such date and time " + std::string(stamp));
+
+  const std::size_t at = line.find('@', 2 + stamp.size());
+  if (at == std::string_view::npos) return Parsed::Faulty("no \"@\" before the BBS address");
+  std::size_t start = at + 1;
+  if (start < line.size() && line[start] == ':') ++start;
+  const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+  Address address = SplitAddress(line.substr(start, end - start));
+  if (address.call.empty()) return Parsed::Faulty("no BBS address after \"@\"");
+  if (!IsCallSign(address.call)) return Parsed::Faulty("the BBS " + address.call + " is no call sign");
+
+  Entry entry;
+  entry.call = std::move(address.call);
+  entry.route = std::move(address.route);
+  entry.date = date;
+  const std::size_t open = line.find('[', end);
+  if (open != std::string_view::npos) {
+    const std::size_t close = line.find(']', open);
+    if (close != std::string_view::npos) {
+      Place place = ReadPlace(line.substr(open + 1, close - open - 1), StateOf(entry.route));
+      entry.city = std::move(place.city);
+      entry.grid = std::move(place.grid);
+    }
+  }
+  return Parsed::Of(std::move(entry));
+}
+
+}  // namespace tarnwell::list

@@ -1,0 +1,19 @@
+#pragma once
+#include <string_view>
+
+#include "list/entry.h"
+
+namespace tarnwell::list {
+
+// True when the line, blanks and tabs before it aside, begins with "R:" and
+// a digit: a forwarding header line.
+bool LooksLikeHeader(std::string_view line);
+
+// Reads one forwarding header line of a message, in either form:
+//   R:yymmdd/hhmm[Z] @:CALL.ROUTE ... [QTH] ...
+//   R:yymmdd/hhmm[Z] NUMBER@CALL.ROUTE ... [QTH] ...
+// The line describes the BBS that wrote it, so its bracketed QTH is that
+// BBS's place. Other lines are skipped. Pure.
+Parsed ParseHeaderLine(std::string_view line);
+
+}  // namespace tarnwell::list

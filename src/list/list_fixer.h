@@ -1,0 +1,51 @@
+#pragma once
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "list/entry.h"
+
+namespace tarnwell::list {
+
+// A message of the fixer about one line of the input.
+struct FixReport {
+  std::string where;  // "list.txt:12"
+  std::string call;   // empty for a line without one
+  std::string text;
+  bool left = false;  // true: something that was not mended
+};
+
+// Makes a corrected list out of list lines: each line is read as import
+// reads our own format (which takes repeated call signs and a "." at the end
+// out of the route), old forms of a country or continent are replaced, and
+// lines of the same call sign are merged by the import's rule, the later line
+// being the newer one. What it cannot decide it leaves as it is and reports:
+// lines it cannot read stay as they are, and lines of one call sign whose
+// routes disagree (neither holds the other's parts) all stay. Comments come
+// first in their order, then the lines sorted by call sign, then the lines
+// left as they were. Pure.
+class ListFixer {
+ public:
+  void AddLine(std::string_view line, std::string where);
+  // The corrected lines (without line ends) and the reports, each finding
+  // that went away as mended and each one that stays as left.
+  struct Result {
+    std::vector<std::string> lines;
+    std::vector<FixReport> reports;
+  };
+  Result Finish();
+
+ private:
+  struct Kept {
+    Entry entry;
+    std::string where;     // the line that the entry was last merged from
+    std::string original;  // that line as it was
+  };
+  std::vector<std::string> comments_;
+  std::vector<Kept> unreadable_;
+  std::map<std::string, std::vector<Kept>> calls_;
+  std::vector<FixReport> reports_;
+};
+
+}  // namespace tarnwell::list

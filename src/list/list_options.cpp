@@ -1,0 +1,124 @@
+#include "list/list_options.h"
+
+#include "core/shell_quote.h"
+
+namespace tarnwell::list {
+namespace {
+
+class Parser {
+ public:
+  explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+
+  ListRequest Run() {
+    bool optionsEnded = false;
+    for (next_ = 0; next_ < args_.size();) {
+      const std::string_view arg = args_[next_++];
+      if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+        positional_.push_back(arg);
+      } else if (arg == "--") {
+        optionsEnded = true;
+      } else {
+        Option(arg);
+      }
+    }
+    return Finish();
+  }
+
+ private:
+  void Problem(std::string text) {
+    if (problem_.empty()) problem_ = std::move(text);
+  }
+
+  // --NAME VALUE or --NAME=VALUE; none when `arg` is not this option.
+  std::optional<std::string_view> Value(std::string_view arg, std::string_view name, bool& matched) {
+    matched = true;
+    if (arg == name) {
+      if (next_ < args_.size()) return args_[next_++];
+    } else if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
+      return arg.substr(name.size() + 1);
+    } else {
+      matched = false;
+      return std::nullopt;
+    }
+    Problem(std::string(name) + " needs a value");
+    return std::nullopt;
+  }
+
+  void Option(std::string_view arg) {
+    bool matched = false;
+    if (arg == "--help") {
+      help_ = true;
+    } else if (arg == "--version") {
+      version_ = true;
+    } else if (arg == "--fix") {
+      request_.fix = true;
+    } else if (auto output = Value(arg, "--output", matched); matched) {
+      if (!output) return;
+      if (output->empty()) Problem("--output needs a file name");
+      else if (outputGiven_) Problem("--output given twice");
+      outputGiven_ = true;
+      request_.outputPath = std::string(*output);
+    } else if (auto format = Value(arg, "--format", matched); matched) {
+      if (!format) return;
+      if (request_.format) Problem("--format given twice");
+      request_.format = FormatNamed(*format);
+      if (!request_.format) {
+        Problem("unknown format " + ShellQuoted(*format) + " (wp, mail, hroute, wpsys, wpcfg, wpagebbs or list)");
+      }
+    } else {
+      Problem("unknown option " + ShellQuoted(arg));
+    }
+  }
+
+  ListRequest Finish() {
+    ListRequest request;
+    if (help_ || version_) {
+      request.action = help_ ? ListRequest::Action::Help : ListRequest::Action::Version;
+      return request;
+    }
+    bool import = false;
+    if (positional_.empty()) {
+      Problem("no command given (import or check)");
+    } else if (positional_[0] == "import") {
+      import = true;
+    } else if (positional_[0] != "check") {
+      Problem("unknown command " + ShellQuoted(positional_[0]) + " (import or check)");
+    }
+    if (!positional_.empty()) {
+      if (positional_.size() == 1) Problem(import ? "no file to import given" : "no list to check given");
+      for (std::size_t i = 1; i < positional_.size(); ++i) {
+        if (positional_[i].empty()) Problem("a file name is empty");
+        request_.files.emplace_back(positional_[i]);
+      }
+    }
+    if (import && request_.fix) Problem("--fix belongs to check");
+    if (!import && request_.format) Problem("--format belongs to import");
+    if (!import && outputGiven_ && !request_.fix) Problem("check takes --output only with --fix");
+    if (!problem_.empty()) {
+      request.problem = problem_;
+      return request;
+    }
+    request_.action = import ? ListRequest::Action::Import : ListRequest::Action::Check;
+    return request_;
+  }
+
+  std::span<const std::string_view> args_;
+  std::size_t next_ = 0;
+  std::vector<std::string_view> positional_;
+  ListRequest request_;
+  bool help_ = false;
+  bool version_ = false;
+  bool outputGiven_ = false;
+  std::string problem_;
+};
+
+}  // namespace
+
+ListRequest ParseListArguments(std::span<const std::string_view> args) { return Parser(args).Run(); }
+
+std::string_view ListUsage() {
+  return "usage: tarnwell-list import [--format F] [--output FILE] FILE...\n"
+         "       tarnwell-list check [--fix [--output FILE]] LIST...";
+}
+
+}  // namespace tarnwell::list

@@ -1,0 +1,85 @@
+#include "list/source_format.h"
+
+#include <array>
+
+#include "list/header_line.h"
+#include "list/hroute_line.h"
+#include "list/wp_cfg_reader.h"
+#include "list/wp_update_line.h"
+#include "list/wpagebbs_line.h"
+
+namespace tarnwell::list {
+namespace {
+
+struct Named {
+  SourceFormat format;
+  std::string_view name;
+  std::string_view description;
+};
+
+constexpr std::array<Named, 7> kFormats{{
+    {SourceFormat::WpUpdates, "wp", "white-pages update lines"},
+    {SourceFormat::Messages, "mail", "message headers"},
+    {SourceFormat::Hroute, "hroute", "learned routes"},
+    {SourceFormat::WpSys, "wpsys", "binary white pages"},
+    {SourceFormat::WpCfg, "wpcfg", "white-pages configuration"},
+    {SourceFormat::Wpagebbs, "wpagebbs", "BBS white pages"},
+    {SourceFormat::List, "list", "list"},
+}};
+
+// A list line by its shape: a word, two blanks or more, and a ".".
+bool LooksLikeListLine(std::string_view line) {
+  const std::size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string_view::npos || line.front() == ';') return false;
+  const std::size_t next = line.find_first_not_of(' ', blank);
+  return next != std::string_view::npos && next >= blank + 2 && line[next] == '.';
+}
+
+}  // namespace
+
+std::optional<SourceFormat> FormatNamed(std::string_view name) {
+  for (const Named& named : kFormats) {
+    if (named.name == name) return named.format;
+  }
+  return std::nullopt;
+}
+
+std::string_view FormatName(SourceFormat format) {
+  return kFormats[static_cast<std::size_t>(format)].name;
+}
+
+std::string_view FormatDescription(SourceFormat format) {
+  return kFormats[static_cast<std::size_t>(format)].description;
+}
+
+std::optional<SourceFormat> DetectFormat(std::string_view head) {
+  if (head.find('\0') != std::string_view::npos) return SourceFormat::WpSys;
+  int updates = 0, headers = 0, hroutes = 0, groups = 0, wpagebbs = 0, lists = 0;
+  std::size_t at = 0;
+  for (int lines = 0; at < head.size() && lines < 400; ++lines) {
+    std::size_t end = head.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) end = head.size();
+    const std::string_view line = head.substr(at, end - at);
+    at = end + 1;
+    if (LooksLikeWpUpdate(line)) ++updates;
+    if (LooksLikeHeader(line)) ++headers;
+    if (LooksLikeHroute(line)) ++hroutes;
+    if (LooksLikeWpCfgGroup(line)) ++groups;
+    if (LooksLikeWpagebbs(line)) ++wpagebbs;
+    if (LooksLikeListLine(line)) ++lists;
+  }
+  if (headers > 0) return SourceFormat::Messages;
+  const std::array<std::pair<int, SourceFormat>, 5> scores{{{updates, SourceFormat::WpUpdates},
+                                                            {groups, SourceFormat::WpCfg},
+                                                            {hroutes, SourceFormat::Hroute},
+                                                            {wpagebbs, SourceFormat::Wpagebbs},
+                                                            {lists, SourceFormat::List}}};
+  const auto* best = &scores[0];
+  for (const auto& score : scores) {
+    if (score.first > best->first) best = &score;
+  }
+  if (best->first == 0) return std::nullopt;
+  return best->second;
+}
+
+}  // namespace tarnwell::list

@@ -1,0 +1,43 @@
+#include "list/header_line.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnwell::list {
+namespace {
+
+TEST(ParseHeaderLine, ReadsBothFormsWithTheirPlace) {
+  struct Case {
+    const char* line;
+    Entry expected;
+  };
+  const Case cases[] = {
+      {"R:171018/1645Z @:N6RME.#NCA.CA.USA.NOAM #:461 [El Dorado] $:BID",
+       {.call = "N6RME", .route = {"#NCA", "CA", "USA", "NOAM"}, .city = "EL DORADO", .date = 1508345100}},
+      {"R:111122/1500Z 35946@KD6PGI.OR.USA.NOAM BPQ1.0.4",
+       {.call = "KD6PGI", .route = {"OR", "USA", "NOAM"}, .date = 1321974000}},
+      {"R:111122/1020 16295@K7ZS.OR.USA.NOAM", {.call = "K7ZS", .route = {"OR", "USA", "NOAM"}, .date = 1321957200}},
+      {"  R:991231/0000Z 7@F1XYZ.FRA.EURO [Saint-Astier - JN05FD]",
+       {.call = "F1XYZ", .route = {"FRA", "EURO"}, .grid = "JN05FD", .city = "SAINT-ASTIER", .date = 946598400}},
+      {"R:20111122/1020Z 1@DB0ABC.#BAY.DEU.EURO [JN59NK Nuernberg] LinFBB",
+       {.call = "DB0ABC", .route = {"#BAY", "DEU", "EURO"}, .grid = "JN59NK", .city = "NUERNBERG",
+        .date = 1321957200}},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = ParseHeaderLine(c.line);
+    ASSERT_EQ(parsed.kind, Parsed::Kind::Entry) << c.line << ": " << parsed.why;
+    EXPECT_EQ(parsed.entry, c.expected) << c.line;
+  }
+}
+
+TEST(ParseHeaderLine, ReportsBrokenHeadersAndSkipsTheRestOfAMessage) {
+  for (const char* line : {"R:171318/1645Z @:N6RME.CA.USA", "R:171018 @:N6RME.CA.USA", "R:171018/2599Z @:N6RME.CA",
+                           "R:171018/1645Z N6RME.CA.USA", "R:171018/1645Z @:"}) {
+    EXPECT_EQ(ParseHeaderLine(line).kind, Parsed::Kind::Fault) << line;
+  }
+  for (const char* line : {"Subject: R: lines", "From: N6RME@N6RME.#NCA.CA.USA.NOAM", "", "R:ok"}) {
+    EXPECT_EQ(ParseHeaderLine(line).kind, Parsed::Kind::Skip) << line;
+  }
+}
+
+}  // namespace
+}  // namespace tarnwell::list

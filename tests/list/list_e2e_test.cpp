@@ -1,0 +1,272 @@
+// tarnwell-list run as a program on files of every format, and its lists
+// searched with tarnwell-find.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/shell_quote.h"
+#include "list/wp_sys_fixture.h"
+#include "support/temp_tree.h"
+
+namespace tarnwell::list {
+namespace {
+
+constexpr const char* kListBinary = TARNWELL_LIST_BINARY;
+constexpr const char* kFindBinary = TARNWELL_FIND_BINARY;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ListProgramTest : public ::testing::Test {
+ protected:
+  Outcome Run(const char* binary, const std::vector<std::string>& args) {
+    std::string command = ShellQuoted(binary);
+    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
+    command += " >" + ShellQuoted(tree_.Path("out.log")) + " 2>" + ShellQuoted(tree_.Path("err.log")) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    outcome.out = Slurp(tree_.Path("out.log"));
+    outcome.err = Slurp(tree_.Path("err.log"));
+    return outcome;
+  }
+  Outcome List(const std::vector<std::string>& args) { return Run(kListBinary, args); }
+  Outcome Find(const std::vector<std::string>& args) { return Run(kFindBinary, args); }
+
+  ::tarnwell::test::TempTree tree_;
+};
+
+// A few entries of each format, the messy shapes of real files among them.
+struct FormatFixture {
+  const char* file;
+  std::string content;
+  std::string list;  // what import writes
+};
+
+std::string WpSysFile(std::size_t timeWidth) {
+  return test::MakeWpFile(
+      {{.call = "N6RME", .changed = 'I', .modified = 1508345100, .home = "N6RME.#NCA.CA.USA.NOAM", .zip = "95623",
+        .qth = "El Dorado"},
+       {.call = "K1USR", .free = 'U', .modified = 1321747200, .home = "N0JAL.OR.USA.NOAM", .qth = "Boring"}},
+      timeWidth);
+}
+
+const std::vector<FormatFixture>& Fixtures() {
+  static const std::vector<FormatFixture> fixtures{
+      {"wp.txt",
+       "On 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\n"
+       "On 111120 F6IQF/I @ F6IQF.FRPA.FRA.EU zip ? ? f6iqf.dyndns.org\n"
+       "On 111121 W9JUN/I @ W9JUN.W9JUN.#SEIN.IN.US.NOAM zip 47250 Don NORTH VERNON, IN\n"
+       "On 111120 KR8ZY/U @ KR8ZY zip ? john ?\n"
+       "On 111120 N0DEC/G @ N0ARY.#NCA.CA.USA.NOAM zip ? ? ?\n"
+       "On 111121 N0JAL @ N0JAL.OR.USA.NOAM zip ? Sai Damascus, Oregon CN85sj\n",
+       "F6IQF  .FRPA.FRA.EU\r\n"
+       "N0ARY  .#NCA.CA.USA.NOAM\r\n"
+       "N0JAL  .CN85SJ.OR.USA.NOAM { DAMASCUS OR }\r\n"
+       "N4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }\r\n"
+       "W9JUN  .#SEIN.IN.US.NOAM { NORTH VERNON IN 47250 }\r\n"},
+      {"mailbox",
+       "From: N0XYZ\r\nTo: WP@WW\r\n\r\n"
+       "R:171018/1645Z @:N6RME.#NCA.CA.USA.NOAM #:461 [El Dorado] $:BID\r\n"
+       "R:111122/1500Z 35946@KD6PGI.OR.USA.NOAM BPQ1.0.4\r\n"
+       "R:111122/1020 16295@K7ZS.OR.USA.NOAM\r\n"
+       "R:111121/0900Z 77@F1XYZ.FRA.EURO [Saint-Astier - JN05FD]\r\n"
+       "\r\nHello all\r\n",
+       "F1XYZ  .JN05FD.FRA.EURO { SAINT-ASTIER }\r\n"
+       "K7ZS  .OR.USA.NOAM\r\n"
+       "KD6PGI  .OR.USA.NOAM\r\n"
+       "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n"},
+      {"HROUTE.SYS", "V N6RME.#NCA.CA.USA.NOAM\r\n# K7ZS.OR.USA.NOAM\r\nP F6IQF.FRPA.FRA.EURO\r\n",
+       "F6IQF  .FRPA.FRA.EURO\r\nN6RME  .#NCA.CA.USA.NOAM\r\n"},
+      {"WP194.SYS", WpSysFile(4), "N0JAL  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n"},
+      {"WP202.SYS", WpSysFile(8), "N0JAL  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n"},
+      {"WP.cfg",
+       "R0 :\n{\n  c = \"\";\n};\n"
+       "R1 :\n{\n  c = \"N0JAL\";\n  T = 73;\n  h = \"N0JAL.OR.USA.NOAM\";\n  z = \"97009\";\n"
+       "  q = \"Damascus CN85sj\";\n  m = 1321747200L;\n};\n",
+       "N0JAL  .CN85SJ.OR.USA.NOAM { DAMASCUS OR 97009 }\r\n"},
+      {"wpagebbs",
+       "n6rme.#nca.ca.usa.noam           1508345100    \nk7zs.or.usa.noam                 1321957200    \n",
+       "K7ZS  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM\r\n"},
+      {"old.lst", "; my list\r\nQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\nQX2EF   .AC34.#OTHR.ZZ.USA.NOAM\r\n",
+       "QX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\nQX2EF  .AC34.#OTHR.ZZ.USA.NOAM\r\n"},
+  };
+  return fixtures;
+}
+
+TEST_F(ListProgramTest, ImportsEachFormatByItsContent) {
+  for (const FormatFixture& fixture : Fixtures()) {
+    tree_.File(fixture.file, fixture.content);
+    const Outcome outcome = List({"import", fixture.file});
+    EXPECT_EQ(outcome.status, 0) << fixture.file << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, fixture.list) << fixture.file;
+    EXPECT_NE(outcome.err.find("tarnwell-list: read "), std::string::npos) << outcome.err;
+  }
+}
+
+TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
+  for (const FormatFixture& fixture : Fixtures()) tree_.File(fixture.file, fixture.content);
+  // For N6RME the header of 2017 is newest and has a place, so its place
+  // wins as a whole, without the zip that only the older record had.
+  const Outcome outcome = List({"import", "HROUTE.SYS", "WP194.SYS", "mailbox", "--output", "all.lst"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(Slurp(tree_.Path("all.lst")),
+            "F1XYZ  .JN05FD.FRA.EURO { SAINT-ASTIER }\r\n"
+            "F6IQF  .FRPA.FRA.EURO\r\n"
+            "K7ZS  .OR.USA.NOAM\r\n"
+            "KD6PGI  .OR.USA.NOAM\r\n"
+            "N0JAL  .OR.USA.NOAM\r\n"
+            "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+  EXPECT_EQ(outcome.err,
+            "tarnwell-list: read 9 entries, merged 2 into BBSs read before, dropped 1 (1 deleted in the learned "
+            "routes); wrote 6 BBSs\n");
+}
+
+TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
+  std::vector<std::string> args{"import"};
+  for (const FormatFixture& fixture : Fixtures()) {
+    tree_.File(fixture.file, fixture.content);
+    args.push_back(fixture.file);
+  }
+  args.insert(args.end(), {"--output", "all.lst"});
+  ASSERT_EQ(List(args).status, 0);
+  std::istringstream lines(Slurp(tree_.Path("all.lst")));
+  std::string line;
+  std::size_t count = 0;
+  while (std::getline(lines, line)) {
+    ASSERT_TRUE(line.ends_with('\r')) << line;
+    line.pop_back();
+    ++count;
+    const std::string call = line.substr(0, line.find(' '));
+    EXPECT_EQ(Find({"--route", call, "all.lst"}).out, line + "\n");
+    const std::size_t start = line.find('.');
+    const std::string route = line.substr(start + 1, line.find(' ', start) - start - 1);
+    std::istringstream parts(route);
+    std::string part;
+    while (std::getline(parts, part, '.')) {
+      const Outcome found = Find({"--hroute", part, "all.lst"});
+      EXPECT_NE(found.out.find(line + "\n"), std::string::npos) << "--hroute " << part << " misses " << line;
+    }
+  }
+  EXPECT_EQ(count, 11u);  // the distinct BBSs of the fixtures
+}
+
+TEST_F(ListProgramTest, ImportOfItsOwnListGivesTheSameList) {
+  std::vector<std::string> args{"import", "--output", "first.lst"};
+  for (const FormatFixture& fixture : Fixtures()) {
+    tree_.File(fixture.file, fixture.content);
+    args.push_back(fixture.file);
+  }
+  ASSERT_EQ(List(args).status, 0);
+  const Outcome again = List({"import", "first.lst"});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, Slurp(tree_.Path("first.lst")));
+}
+
+TEST_F(ListProgramTest, ReportsUnreadableEntriesWithTheirPlaceAndGoesOn) {
+  tree_.File("wp.txt", "On 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\nOn 111399 X @ Y\n");
+  tree_.File("WP.SYS", WpSysFile(4) + std::string(50, 'x'));
+  tree_.File("letter.txt", "Dear all,\nthe link is down.\n");
+  const Outcome outcome = List({"import", "wp.txt", "WP.SYS", "letter.txt", "missing"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "N0JAL  .OR.USA.NOAM\r\nN4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n");
+  EXPECT_EQ(outcome.err,
+            "wp.txt:2: no such date 111399\n"
+            "WP.SYS: record 3: a partial record of 50 bytes at the end (records of 194)\n"
+            "tarnwell-list: 'letter.txt': matches none of the formats (see --format in --help)\n"
+            "tarnwell-list: 'missing': No such file or directory\n"
+            "tarnwell-list: read 3 entries, merged 0 into BBSs read before, dropped 0, 2 unreadable; wrote 3 BBSs\n");
+}
+
+TEST_F(ListProgramTest, FailsWhenNothingCanBeReadOrTheOutputIsAnInput) {
+  tree_.File("bad.txt", "On 111399 X @ Y\n");
+  const Outcome nothing = List({"import", "bad.txt", "--output", "out.lst"});
+  EXPECT_EQ(nothing.status, 2);
+  EXPECT_FALSE(std::filesystem::exists(tree_.Path("out.lst")));
+  EXPECT_EQ(List({"import", "--format", "list", "bad.txt"}).status, 2);
+  tree_.File("old.lst", "K7ZS  .OR.USA.NOAM\r\n");
+  const Outcome clash = List({"import", "old.lst", "--output", "old.lst"});
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_EQ(clash.err, "tarnwell-list: 'old.lst' is the same file as the input 'old.lst'; nothing was written\n");
+  EXPECT_EQ(Slurp(tree_.Path("old.lst")), "K7ZS  .OR.USA.NOAM\r\n");
+  EXPECT_EQ(List({"import"}).status, 2);
+}
+
+constexpr const char* kMessyList =
+    "; my list\r\n"
+    "W9JUN  .W9JUN.#SEIN.IN.US.NOAM { NORTH VERNON IN 47250 }\r\n"
+    "K7ZS  .OR.USA.NOAM { SALEM OR }\n"
+    "K7ZS  .WA.USA.NOAM { SEATTLE WA }\r\n"
+    "7M3TJZ  .#KAN.JPN.ASIA { TOKYO 100 }\r\n";
+
+TEST_F(ListProgramTest, ChecksCompilerStyle) {
+  tree_.File("list.txt", kMessyList);
+  const Outcome outcome = List({"check", "list.txt"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out,
+            "list.txt:2: W9JUN: the call sign stands in its own route again\n"
+            "list.txt:2: W9JUN: old form US in the route, where USA is usual\n"
+            "list.txt:3: K7ZS: ends with LF alone, where the other lines end with CR LF\n"
+            "list.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n"
+            "list.txt:5: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n");
+  EXPECT_EQ(outcome.err, "");
+  tree_.File("clean.txt", "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n");
+  EXPECT_EQ(List({"check", "clean.txt"}).status, 0);
+  const Outcome missing = List({"check", "clean.txt", "nolist"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "tarnwell-list: 'nolist': No such file or directory\n");
+}
+
+TEST_F(ListProgramTest, FixWritesACorrectedListAndLeavesTheOriginal) {
+  tree_.File("list.txt", kMessyList);
+  const Outcome fixed = List({"check", "--fix", "list.txt", "--output", "fixed.txt"});
+  EXPECT_EQ(fixed.status, 1);  // the two K7ZS routes and the digit stay
+  EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
+  EXPECT_EQ(Slurp(tree_.Path("fixed.txt")),
+            "; my list\r\n"
+            "7M3TJZ  .#KAN.JPN.ASIA { TOKYO 100 }\r\n"
+            "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n"
+            "K7ZS  .WA.USA.NOAM { SEATTLE WA }\r\n"
+            "W9JUN  .#SEIN.IN.USA.NOAM { NORTH VERNON IN 47250 }\r\n");
+  // What check still finds in the fixed list is what the fixer said it left.
+  const Outcome after = List({"check", "fixed.txt"});
+  EXPECT_EQ(after.out,
+            "fixed.txt:2: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n"
+            "fixed.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n");
+  EXPECT_NE(fixed.err.find("list.txt:4: K7ZS: left as it is: its route disagrees"), std::string::npos) << fixed.err;
+  EXPECT_NE(fixed.err.find("list.txt:2: W9JUN: mended: old form US"), std::string::npos) << fixed.err;
+  EXPECT_EQ(List({"check", "--fix", "list.txt", "--output", "list.txt"}).status, 2);
+  EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
+}
+
+TEST_F(ListProgramTest, HelpAndVersion) {
+  const Outcome version = List({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("tarnwell-list ")) << version.out;
+  EXPECT_EQ(version.out, Find({"--version"}).out.replace(0, std::string("tarnwell-find").size(), "tarnwell-list"));
+  const Outcome help = List({"check", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: tarnwell-list import")) << help.out;
+  const Outcome usage = List({"merge", "x"});
+  EXPECT_EQ(usage.status, 2);
+  EXPECT_TRUE(usage.err.starts_with("tarnwell-list: unknown command 'merge' (import or check)\nusage:")) << usage.err;
+}
+
+}  // namespace
+}  // namespace tarnwell::list

@@ -26,6 +26,7 @@
 #include "support/case_name.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -233,6 +234,7 @@ TEST_F(FindTest, ASearchThatCannotStartEmptiesNoFile) {
     EXPECT_EQ(tree_.Read("rest.txt"), "OLDER REST\r\n") << Describe(args);
   }
   // Too few descriptors for the second file: the first is not emptied either.
+  if (test::kUnderSanitizer) return;  // its runtime needs more descriptors
   tree_.File("prev.txt", "EARLIER\r\n");
   const ChildOutcome run = RunChild(
       {.binary = "/bin/sh",

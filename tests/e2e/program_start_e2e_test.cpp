@@ -12,6 +12,7 @@
 #include "e2e/child_process.h"
 #include "e2e/e2e_fixture.h"
 #include "io/unique_fd.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -41,12 +42,14 @@ struct RefusedStart {
   const char* name;
   PtyScreen::Options options;
   const char* message;
+  bool fewDescriptors = false;
 };
 void PrintTo(const RefusedStart& c, std::ostream* out) { *out << c.name; }
 
 class RefusedStartTest : public ProgramTest, public ::testing::WithParamInterface<RefusedStart> {};
 
 TEST_P(RefusedStartTest, SaysWhyAndEndsWithStatusOne) {
+  if (GetParam().fewDescriptors && test::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's runtime needs more descriptors";
   auto term = Start(GetParam().options);
   const auto status = term->WaitExit();
   ASSERT_TRUE(status.has_value()) << term->Dump();
@@ -68,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Too few descriptors to read the terminal description: not the type's fault.
         RefusedStart{"NoDescriptorLeft",
                      {.binary = "/bin/sh", .args = {"-c", "ulimit -n 5; exec \"$0\"", TARNWELL_BINARY}},
-                     "Too many open files"}),
+                     "Too many open files", true}),
     [](const ::testing::TestParamInfo<RefusedStart>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ascii_fold.h"
 #include "files/file_name_pieces.h"
+#include "frame/screen_rows.h"
 #include "fs/directory_search.h"
 #include "fs/file_identity.h"
 #include "fs/path_resolution.h"
@@ -10,16 +11,15 @@
 namespace tarnwell {
 
 namespace {
-constexpr int kEntryColumn = 20;
 constexpr int kNoticeRow = 23;
 }  // namespace
 
 std::string EnterFileName(Console& console, int row, const HistoryList* list) {
-  console.ClearRow(row, 79);
-  console.MoveCursor(row, kEntryColumn);
+  console.ClearRow(row, rows::kClearWidth);
+  console.MoveCursor(row, rows::kEntryColumn);
   std::string name = FoldUpper(console.ReadLine());
   if (list != nullptr) name = PickFromHistory(name, *list);
-  console.MoveCursor(row, kEntryColumn);
+  console.MoveCursor(row, rows::kEntryColumn);
   console.PrintLine(name);
   return name;
 }

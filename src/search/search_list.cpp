@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/run_error.h"
+#include "frame/screen_rows.h"
 #include "fs/file_identity.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
@@ -38,7 +39,7 @@ struct ResultFiles {
     if (NamesAFile(state.outputFileName)) {
       output.emplace(LineWriter::OpenKeepingContent(
           ResolveForCreate(state.outputFileName),
-          state.appendAnswer == "Y" ? LineWriter::Mode::Append : LineWriter::Mode::Replace));
+          state.appendAnswer == 'Y' ? LineWriter::Mode::Append : LineWriter::Mode::Replace));
     }
     if (NamesAFile(state.remainingFileName)) {
       const std::string remainingPath = ResolveForCreate(state.remainingFileName);
@@ -87,8 +88,8 @@ class ScanOutput : public ScanListener {
     std::string status = "Searching for ";
     status += key_;
     status += stopHint;
-    console_.CenterLine(status, 25);
-    console_.MoveCursor(24, 1);
+    console_.CenterLine(status, rows::kStatus);
+    console_.MoveCursor(rows::kResults, 1);
   }
 
   // A result; the output file has it already.
@@ -121,7 +122,7 @@ class ScanOutput : public ScanListener {
   bool ContinueAfterLine() override {
     while (console_.PollKey()) {
       if (printer_) printer_->Pause();
-      console_.CenterLine(kPauseQuestion, 25);
+      console_.CenterLine(kPauseQuestion, rows::kStatus);
       if (console_.ReadAnswer() == 'Q') return false;
       ShowSearching(" Hit <Space> to stop");
     }

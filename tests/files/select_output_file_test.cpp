@@ -38,11 +38,11 @@ TEST_F(OutputFileTest, FirstDisplayReplacesTheInputList) {
 }
 
 TEST_F(OutputFileTest, EnterAloneMeansScreenOnly) {
-  state().appendAnswer = "Y";  // left as it was: no question was asked
+  state().appendAnswer = 'Y';  // left as it was: no question was asked
   keys.Type("\r");
   EXPECT_EQ(Drive(Step::SelectOutputFile), std::nullopt);  // waits at the next question
   EXPECT_EQ(state().outputFileName, "");
-  EXPECT_EQ(state().appendAnswer, "Y");
+  EXPECT_EQ(state().appendAnswer, 'Y');
   EXPECT_EQ(Row(15), FromColumn20("Screen only"));
   EXPECT_EQ(Row(18),
             Centered("Do you want to produce a file of the remaining data records not used"));
@@ -108,15 +108,15 @@ TEST_F(OutputFileTest, ExistingFileAsksBeforeItIsReplaced) {
   struct Case {
     std::string answer;
     Step next;
-    std::string append;
+    char append;
   };
   tree.File("out.txt", "earlier results");
-  for (const Case& c : {Case{"o", Step::AskRemainingFile, ""}, Case{"O", Step::AskRemainingFile, ""},
-                        Case{"a", Step::AskRemainingFile, "Y"}, Case{"x", Step::AskRemainingFile, ""},
-                        Case{"\r", Step::AskRemainingFile, ""}, Case{"n", Step::EnterOutputName, ""},
-                        Case{"q", Step::ExitProgram, ""}}) {
+  for (const Case& c : {Case{"o", Step::AskRemainingFile, 0}, Case{"O", Step::AskRemainingFile, 0},
+                        Case{"a", Step::AskRemainingFile, 'Y'}, Case{"x", Step::AskRemainingFile, 0},
+                        Case{"\r", Step::AskRemainingFile, 0}, Case{"n", Step::EnterOutputName, 0},
+                        Case{"q", Step::ExitProgram, 0}}) {
     SCOPED_TRACE(c.answer);
-    state().appendAnswer = "Y";  // showing the question empties it
+    state().appendAnswer = 'Y';  // showing the question empties it
     keys.Type("OUT.TXT\r" + c.answer);
     EXPECT_EQ(EnterOutputName(program), c.next);
     EXPECT_EQ(state().appendAnswer, c.append);

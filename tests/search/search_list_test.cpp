@@ -194,21 +194,21 @@ TEST_F(SearchTest, AppendKeepsEarlierResultsTheRemainingFileIsReplacedAnyway) {
   tree.File("REST.TXT", "STALE\r\n");
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
-  program.state.appendAnswer = "Y";
+  program.state.appendAnswer = 'Y';
   SearchList(program, 'S', "ZZ");
   EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n" + SampleText({1, 3}));
   EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2, 4, 5}));
 
   // Without "Y" the output file holds this search alone, empty when it finds
   // nothing.
-  program.state.appendAnswer = "N";
+  program.state.appendAnswer = 'N';
   SearchList(program, 'C', "HEIGHTS");
   EXPECT_EQ(tree.Read("OUT.TXT"), "");
 }
 
 TEST_F(SearchTest, AppendingCreatesAMissingOutputFile) {
   program.state.outputFileName = "OUT.TXT";
-  program.state.appendAnswer = "Y";
+  program.state.appendAnswer = 'Y';
   SearchList(program, 'Z', "99501");
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
 }
@@ -218,7 +218,7 @@ TEST_F(SearchTest, TypedNamesFindTheirFilesWhateverTheCase) {
   std::filesystem::remove(tree.root() / "LIST.TXT");
   tree.File("out.txt", "OLD\r\n");
   program.state.outputFileName = "OUT.TXT";
-  program.state.appendAnswer = "Y";
+  program.state.appendAnswer = 'Y';
   SearchList(program, 'H', "ZZ");
   EXPECT_EQ(tree.Read("out.txt"), "OLD\r\n" + SampleText({3}));
   EXPECT_FALSE(Exists("OUT.TXT"));
@@ -314,7 +314,7 @@ TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
     }
     program.state.outputFileName = "OUT.TXT";
     program.state.remainingFileName = c.remainingName;
-    program.state.appendAnswer = "Y";
+    program.state.appendAnswer = 'Y';
     EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 70);
     EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n");
   }
@@ -323,7 +323,7 @@ TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
   std::filesystem::remove(tree.root() / "NEW.TXT");
   program.state.outputFileName = "NEW.TXT";
   program.state.remainingFileName = "new.txt";
-  program.state.appendAnswer = "";
+  program.state.appendAnswer = 0;
   EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 70);
 
   // One device under both names loses nothing.

@@ -18,6 +18,12 @@ std::optional<FileIdentity> IdentityOf(std::string_view name) {
   return IdentityFromStat(st);
 }
 
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return IdentityFromStat(st);
+}
+
 std::optional<FileIdentity> IdentityOfOpenFile(int fd) {
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct stat;
@@ -20,6 +21,11 @@ FileIdentity IdentityFromStat(const struct stat& info);
 // Identity of the regular file a typed name finds (resolved as ResolveExisting
 // does, symbolic links followed), or nothing when it finds none.
 std::optional<FileIdentity> IdentityOf(std::string_view name);
+
+// Identity of the regular file at `path` taken as it is given (no case
+// folding, symbolic links followed), as the command-line programs name
+// files; nothing for any other kind of file or none.
+std::optional<FileIdentity> IdentityOfPath(const std::string& path);
 
 // Identity of the regular file behind an open descriptor, or nothing for a
 // device, a pipe or a descriptor that is not open.

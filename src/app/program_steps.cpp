@@ -1,6 +1,7 @@
 #include "app/program_steps.h"
 
 #include "files/preset_lists.h"
+#include "frame/screen_rows.h"
 #include "frame/title_screen.h"
 
 namespace tarnwell {
@@ -24,8 +25,8 @@ void ExitProgram(Program& program) {
     console.MoveCursor(kept->row, kept->column);
     console.PrintText(kept->text);
   }
-  console.CenterLine("Thank you for using", 2);
-  console.CenterLine(program.state.titleText, 4);
+  console.CenterLine("Thank you for using", rows::kTitle);
+  console.CenterLine(program.state.titleText, rows::kDedication);
   console.Show();
 }
 

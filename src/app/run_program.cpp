@@ -13,13 +13,17 @@
 #include "app/step_loop.h"
 #include "build_settings.h"
 #include "core/run_error.h"
+#include "core/shell_quote.h"
 #include "frame/console.h"
+#include "io/signal_watch.h"
 #include "print/printer.h"
 #include "term/ncurses_terminal.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: tarnwell [--help | --version]";
+// Arguments the program does not take, or a text it could not print.
+constexpr int kUsageStatus = 2;
 
 void PrintHelp() {
   std::printf(
@@ -40,16 +44,19 @@ namespace tarnwell {
 int RunProgram(int argc, char** argv, const ProgramSettings& settings) {
   if (argc > 1) {
     const std::string_view arg = argv[1];
+    // A text that did not reach standard output (a full disk, a closed pipe)
+    // is a failure, as for any other tool.
     if (argc == 2 && arg == "--help") {
       PrintHelp();
-      return 0;
+      return std::fflush(stdout) == 0 ? 0 : kUsageStatus;
     }
     if (argc == 2 && arg == "--version") {
       std::printf("tarnwell %s\n", tarnwell::build::kVersion);
-      return 0;
+      return std::fflush(stdout) == 0 ? 0 : kUsageStatus;
     }
-    std::fprintf(stderr, "tarnwell: unexpected argument '%s'; %s\n", argv[1], kUsage);
-    return 2;
+    // Quoted: the argument's bytes must not reach the terminal raw.
+    std::fprintf(stderr, "tarnwell: unexpected argument %s; %s\n", ShellQuoted(arg).c_str(), kUsage);
+    return kUsageStatus;
   }
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "tarnwell: standard input and output must be a terminal\n");
@@ -59,6 +66,9 @@ int RunProgram(int argc, char** argv, const ProgramSettings& settings) {
   int endSignal = 0;
   std::optional<std::string> report;
   try {
+    // Before the terminal, so that no write can end the program with the
+    // terminal still raw.
+    const tarnwell::WriteSignalsAsErrors writeSignals;
     tarnwell::NcursesTerminal terminal;
     tarnwell::Console console(terminal);
     // Outlives the program, whose steps may start it.

@@ -12,7 +12,10 @@ namespace tarnwell {
 std::string ErrorLogEntry(int number, std::string_view lastFileOpened);
 
 // Adds the entry for `number` at the end of the log file `path`, creating the
-// file when it is missing; earlier entries are never touched. Throws RunError
+// file when it is missing; earlier entries are never touched. A symbolic link
+// named `path` is followed only when it belongs to the user running the
+// program or to the owner of its directory, and only to an existing file;
+// any other link raises 70, as a log that cannot be written. Throws RunError
 // when the file cannot be opened, written or closed, and when the file opened
 // is one of `userFiles` (whatever name or link led there): the log never
 // writes into the files of the search (70, as a sharing conflict).

@@ -8,6 +8,7 @@
 #include "errors/error_log.h"
 #include "core/error_messages.h"
 #include "core/run_error.h"
+#include "frame/screen_rows.h"
 #include "fs/file_identity.h"
 #include "fs/path_resolution.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr std::string_view kErrorLogName = "ERROR.LOG";
 
-constexpr int kFailureRow = 12;
+constexpr int kFailureRow = rows::kFailure;
 constexpr int kFailureColumn = 12;
 
 // The failure line on the cleared screen, row 12 from column 12.

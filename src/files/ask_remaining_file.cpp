@@ -1,12 +1,12 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
-#include "fs/directory_search.h"
+#include "frame/screen_rows.h"
 
 namespace tarnwell {
 
 namespace {
 
-constexpr int kEntryRow = 20;
+constexpr int kEntryRow = rows::kRemainingEntry;
 
 // The remaining-records file is there already: overwrite it, name another or
 // quit. Every key but N and Q means overwrite.
@@ -14,11 +14,11 @@ Step AskOverwriteRemaining(Console& console, const SharedState& state) {
   console.CenterLine(state.remainingFileName + " already exists <O>verwrite <N>ew name Q>uit ?",
                      25);
   const std::uint8_t answer = console.ReadAnswer();
-  console.ClearRow(25, 79);
+  console.ClearRow(rows::kStatus, rows::kClearWidth);
   switch (answer) {
     case 'Q': return Step::ExitProgram;
     case 'N':
-      console.ClearRow(23, 77);
+      console.ClearRow(rows::kNotice, rows::kNoticeClearWidth);
       return Step::EnterRemainingName;
     default: return Step::ConfirmFiles;
   }
@@ -29,8 +29,8 @@ Step AskOverwriteRemaining(Console& console, const SharedState& state) {
 Step AskRemainingFile(Program& program) {
   Console& console = program.console;
   for (;;) {
-    console.CenterLine("Do you want to produce a file of the remaining data records not used", 18);
-    console.CenterLine("<Y>es <N>o <Q>uit", 25);
+    console.CenterLine("Do you want to produce a file of the remaining data records not used", rows::kRemainingQuestion);
+    console.CenterLine("<Y>es <N>o <Q>uit", rows::kStatus);
     switch (console.ReadAnswer()) {
       case 'N':
         program.state.remainingFileName.clear();
@@ -39,9 +39,9 @@ Step AskRemainingFile(Program& program) {
       case 'Y':
         console.CenterLine(
             "Enter complete Path\\Filename.ext of the remaining file to be produced", 18);
-        for (int row = 6; row <= 10; ++row) console.ClearRow(row, 79);
-        console.ClearRow(25, 79);
-        console.ClearRow(23, 79);
+        for (int row = rows::kPresetsFirst; row <= rows::kPresetsLast; ++row) console.ClearRow(row, rows::kClearWidth);
+        console.ClearRow(rows::kStatus, rows::kClearWidth);
+        console.ClearRow(rows::kNotice, rows::kClearWidth);
         return Step::EnterRemainingName;
       default: break;  // ask again
     }
@@ -51,25 +51,18 @@ Step AskRemainingFile(Program& program) {
 Step EnterRemainingName(Program& program) {
   Console& console = program.console;
   SharedState& state = program.state;
-  state.remainingFileName = EnterFileName(console, kEntryRow, nullptr);
-  if (state.remainingFileName.empty()) return Step::ConfirmFiles;
-
-  bool exists = false;
-  try {
-    const std::string found = SearchDirectory(state.remainingFileName);
-    if (ClashesWith(state.remainingFileName, found, state.inputFileName) ||
-        ClashesWith(state.remainingFileName, found, state.outputFileName) ||
-        NamesTerminal(state.remainingFileName)) {
-      console.Beep();
-      return Step::EnterRemainingName;
+  switch (EnterAndJudgeFileName(console, kEntryRow, nullptr, {state.inputFileName, state.outputFileName},
+                                state.remainingFileName)) {
+    case TypedName::Empty: return Step::ConfirmFiles;
+    case TypedName::Refused: return Step::EnterRemainingName;
+    case TypedName::Malformed: {
+      const bool quit = InvalidNameNoticeSaysQuit(console, state.remainingFileName);
+      console.ClearRow(rows::kNotice, rows::kClearWidth);
+      return quit ? Step::ExitProgram : Step::EnterRemainingName;
     }
-    exists = NamesExistingFile(state.remainingFileName);
-  } catch (const MalformedName&) {
-    const bool quit = InvalidNameNoticeSaysQuit(console, state.remainingFileName);
-    console.ClearRow(23, 79);
-    return quit ? Step::ExitProgram : Step::EnterRemainingName;
+    case TypedName::Existing: return AskOverwriteRemaining(console, state);
+    case TypedName::New: break;
   }
-  if (exists) return AskOverwriteRemaining(console, state);
   return Step::ConfirmFiles;
 }
 

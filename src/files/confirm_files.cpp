@@ -1,13 +1,14 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
+#include "frame/screen_rows.h"
 
 namespace tarnwell {
 
 Step ConfirmFiles(Program& program) {
   Console& console = program.console;
-  console.CenterLine("Are these Path/Files OK ? <Y>es <N>o <Q>uit ?", 25);
+  console.CenterLine("Are these Path/Files OK ? <Y>es <N>o <Q>uit ?", rows::kStatus);
   // The cursor waits at the start of the output name.
-  console.MoveCursor(15, 20);
+  console.MoveCursor(rows::kOutputEntry, rows::kEntryColumn);
   for (;;) {
     switch (console.ReadAnswer()) {
       case 'Q': return Step::ExitProgram;

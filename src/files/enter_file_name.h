@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,20 +20,23 @@ std::string EnterFileName(Console& console, int row, const HistoryList* list);
 // each step clears it, or not, in its own way.
 bool InvalidNameNoticeSaysQuit(Console& console, std::string_view name);
 
-// Whether the typed `name`, whose directory search found `found`, is to be
-// refused beside the existing file `other`: it finds a file with the same bare
-// name as `other` does, in whatever directory, or it reaches that very file
-// through a link or another spelling. Throws MalformedName from the search.
-bool ClashesWith(std::string_view name, const std::string& found, std::string_view other);
+// What the output and remaining-records steps make of a name typed for a file
+// to be written.
+enum class TypedName {
+  Empty,      // Enter alone
+  Refused,    // it would reach a file to keep clear of, or a terminal (the bell has sounded)
+  Malformed,  // not a valid file specification: the step shows its notice
+  Existing,   // writing it would replace a file that is there: the step asks
+  New,        // the file will be created when the search writes it
+};
 
-// Whether `name` leads to a terminal device (/dev/tty, a pseudo-terminal):
-// the list's bytes must never go to a terminal raw, so such a name is refused.
-bool NamesTerminal(std::string_view name);
-
-// Whether writing to `name` would replace a file that is already there: the
-// directory search finds it under its own bare name, or the name leads to an
-// existing file that the search passes over (a dot file, say). Throws
-// MalformedName from the search.
-bool NamesExistingFile(std::string_view name);
+// Reads a file name on `row` (EnterFileName, with `presets` or none) into
+// `name` and judges it. Refused when the name finds a file with the same bare
+// name as one of `keepClearOf` (in any directory) or reaches that very file
+// through a link or another spelling (SameFile), or when it leads to a
+// terminal device, which must never get the list's bytes raw. Empty names in
+// `keepClearOf` are skipped.
+TypedName EnterAndJudgeFileName(Console& console, int row, const HistoryList* presets,
+                                std::initializer_list<std::string_view> keepClearOf, std::string& name);
 
 }  // namespace tarnwell

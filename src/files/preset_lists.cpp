@@ -2,6 +2,7 @@
 
 #include "core/ascii_fold.h"
 #include "core/screen.h"
+#include "frame/screen_rows.h"
 #include "fs/directory_search.h"
 #include "io/line_reader.h"
 #include "fs/path_resolution.h"
@@ -27,7 +28,7 @@ HistoryList LoadHistory(std::string_view fileName, std::string& lastFileOpened) 
 }
 
 void ShowHistory(Screen& screen, const HistoryList& list) {
-  screen.MoveCursor(6, 1);
+  screen.MoveCursor(rows::kPresetsFirst, 1);
   for (int i = 1; i <= list.n(); ++i) {
     screen.PrintText("[");
     screen.PrintText(std::to_string(i));

@@ -1,6 +1,7 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
 #include "files/file_name_pieces.h"
+#include "frame/screen_rows.h"
 #include "frame/title_screen.h"
 #include "fs/directory_search.h"
 
@@ -11,7 +12,7 @@ namespace {
 // The list file was not found: try again or quit. Other keys wait.
 Step AskAgainOrQuit(Console& console, const std::string& name) {
   console.ErrorTone();
-  console.CenterLine(name + " Does not exist, try <A>gain <Q>uit ?", 25);
+  console.CenterLine(name + " Does not exist, try <A>gain <Q>uit ?", rows::kStatus);
   for (;;) {
     switch (console.ReadAnswer()) {
       case 'A': return Step::SelectInputFile;
@@ -28,9 +29,9 @@ Step SelectInputFile(Program& program) {
   SharedState& state = program.state;
   ShowTitle(program);
   ShowHistory(console.screen(), state.inputHistory);
-  console.CenterLine("Hit <Enter> with no Filename to quit", 25);
-  console.CenterLine("Enter complete Path\\Filename.ext of the file to be searched or [#]", 11);
-  state.inputFileName = EnterFileName(console, 12, &state.inputHistory);
+  console.CenterLine("Hit <Enter> with no Filename to quit", rows::kStatus);
+  console.CenterLine("Enter complete Path\\Filename.ext of the file to be searched or [#]", rows::kListPrompt);
+  state.inputFileName = EnterFileName(console, rows::kListEntry, &state.inputHistory);
   if (state.inputFileName.empty()) return Step::ExitProgram;
 
   bool exists = false;

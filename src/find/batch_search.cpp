@@ -182,19 +182,23 @@ int RunBatchSearch(const BatchRequest& request) {
 
   // A terminal gets the bytes as glyphs, whichever name reaches it: the
   // writers see to that.
+  // Every file is opened before any is emptied, so that a search that
+  // cannot start leaves the files as they were.
   const LineWriter::LineEnd standardLineEnd =
       request.crlfOnStandardOutput ? LineWriter::LineEnd::CrLf : LineWriter::LineEnd::Lf;
   std::optional<LineWriter> file;
   if (request.outputPath) {
-    file.emplace(LineWriter::Open(*request.outputPath,
-                                  request.append ? LineWriter::Mode::Append : LineWriter::Mode::Replace));
+    file.emplace(LineWriter::OpenKeepingContent(
+        *request.outputPath, request.append ? LineWriter::Mode::Append : LineWriter::Mode::Replace));
   }
   std::optional<LineWriter> standard;
   if (!request.quiet && (!file || request.countOnly)) {
     standard.emplace(LineWriter::Wrap(STDOUT_FILENO, std::string(kStandardOutput), standardLineEnd));
   }
   std::optional<LineWriter> remaining;
-  if (request.remainingPath) remaining.emplace(LineWriter::Open(*request.remainingPath, LineWriter::Mode::Replace));
+  if (request.remainingPath) {
+    remaining.emplace(LineWriter::OpenKeepingContent(*request.remainingPath, LineWriter::Mode::Replace));
+  }
 
   // The scan writes the results itself into the output file, and onto
   // standard output when they go there as they are; shown otherwise (a name
@@ -210,6 +214,8 @@ int RunBatchSearch(const BatchRequest& request) {
   }
   ScanListener& beforePrinter = shown ? static_cast<ScanListener&>(*shown) : written;
   const std::unique_ptr<Printer> printer = OpenRequestedPrinter(request, *search);
+  if (file) file->StartEmpty();
+  if (remaining) remaining->StartEmpty();
   std::optional<PrintedResults> printed;
   if (printer) printed.emplace(beforePrinter, *printer);
   ScanListener& listener = printed ? static_cast<ScanListener&>(*printed) : beforePrinter;

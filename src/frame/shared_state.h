@@ -16,7 +16,7 @@ struct SharedState {
   std::string inputFileName;
   std::string outputFileName;
   std::string remainingFileName;
-  std::string appendAnswer;
+  char appendAnswer = 0;  // 'Y': the output file is appended to
   bool printerSwitch = false;
   std::string lastFileOpened;
 };

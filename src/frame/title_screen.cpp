@@ -1,3 +1,4 @@
+#include "frame/screen_rows.h"
 #include "frame/title_screen.h"
 
 namespace tarnwell {
@@ -5,8 +6,8 @@ namespace tarnwell {
 void ShowTitle(Program& program) {
   Console& console = program.console;
   console.ClearScreen();
-  console.CenterLine(program.state.titleText, 2);
-  console.CenterLine(program.state.dedicationText, 4);
+  console.CenterLine(program.state.titleText, rows::kTitle);
+  console.CenterLine(program.state.dedicationText, rows::kDedication);
 }
 
 }  // namespace tarnwell

@@ -14,15 +14,29 @@ std::optional<FileIdentity> IdentityOf(std::string_view name) {
   const auto path = ResolveExisting(name);
   if (!path) return std::nullopt;
   struct stat st {};
-  if (stat(path->c_str(), &st) != 0) return std::nullopt;
+  if (stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return IdentityFromStat(st);
+}
+
+std::optional<FileIdentity> IdentityOfPath(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return IdentityFromStat(st);
+}
+
+std::optional<FileIdentity> IdentityOfOpenFile(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return IdentityFromStat(st);
+}
+
+bool SameFile(const std::optional<FileIdentity>& a, const std::optional<FileIdentity>& b) {
+  return a && b && *a == *b;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
   const auto first = IdentityOf(a);
-  if (!first) return false;
-  const auto second = IdentityOf(b);
-  return second && *first == *second;
+  return first && SameFile(first, IdentityOf(b));
 }
 
 }  // namespace tarnwell

@@ -14,7 +14,9 @@ namespace {
 constexpr int kMaxLinks = 40;
 
 WriteTarget Existing(const struct stat& info) {
-  return WriteTarget{IdentityFromStat(info), {}, S_ISREG(info.st_mode)};
+  WriteTarget target;
+  if (S_ISREG(info.st_mode)) target.file = IdentityFromStat(info);
+  return target;
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -37,8 +39,8 @@ std::optional<std::string> ReadLink(const std::string& path) {
 }  // namespace
 
 bool WriteTarget::Clashes(const WriteTarget& other) const {
-  if (identity != other.identity || newName != other.newName) return false;
-  return !newName.empty() || regular;
+  if (!newName.empty()) return newName == other.newName && directory == other.directory;
+  return other.newName.empty() && SameFile(file, other.file);
 }
 
 std::optional<WriteTarget> WriteTargetOf(const std::string& path) {
@@ -60,7 +62,7 @@ std::optional<WriteTarget> WriteTargetOf(const std::string& path) {
     if (name.empty()) return std::nullopt;
     struct stat directory {};
     if (::stat(DirectoryOf(current).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode)) return std::nullopt;
-    return WriteTarget{IdentityFromStat(directory), name, false};
+    return WriteTarget{std::nullopt, IdentityFromStat(directory), name};
   }
   return std::nullopt;
 }
@@ -68,7 +70,7 @@ std::optional<WriteTarget> WriteTargetOf(const std::string& path) {
 std::optional<WriteTarget> WriteTargetOfDescriptor(int fd) {
   struct stat info {};
   if (::fstat(fd, &info) != 0) return std::nullopt;
-  return Existing(info);
+  return WriteTarget{IdentityOfOpenFile(fd), {}, {}};
 }
 
 }  // namespace tarnwell

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -12,12 +11,13 @@ namespace tarnwell {
 // "a" and "./a", are still seen as one). Symbolic links are followed, dangling
 // ones included, since creating through them makes their target.
 struct WriteTarget {
-  FileIdentity identity;  // of the file, or of the directory a new file goes into
-  std::string newName;       // empty for an existing file
-  bool regular = false;      // an existing regular file
+  std::optional<FileIdentity> file;  // an existing regular file
+  FileIdentity directory;            // for a new file: the directory it goes into
+  std::string newName;               // empty for an existing file
 
-  // True when writing both would mix or truncate one file's data. Devices and
-  // pipes (such as /dev/null given twice) do not count.
+  // True when writing both would mix or truncate one file's data: the same
+  // file (SameFile), or one new name in one directory. Devices and pipes
+  // (such as /dev/null given twice) do not count.
   bool Clashes(const WriteTarget& other) const;
 };
 

@@ -108,7 +108,10 @@ void LineReader::ReadMore() {
     // A pipe, terminal or socket may have nothing yet (a named pipe even no
     // writer, when read() would say end of file at once): wait for bytes or
     // the end in a wait that a termination signal ends.
-    if (mayWait_) AwaitReady(fd_.get(), POLLIN);
+    if (mayWait_ && !WaitForBytes()) {
+      EndBeforeTheUnfinishedLine();
+      return;
+    }
     got = ::read(fd_.get(), buffer_.get() + end_, capacity_ - end_);
     if (got >= 0 || errno != EINTR) break;
     if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
@@ -139,6 +142,27 @@ void LineReader::ReadMore() {
     return;
   }
   complete_ = static_cast<std::size_t>(last + 1 - base);
+}
+
+// False when the owner's check, made while no byte comes, ends the list.
+bool LineReader::WaitForBytes() {
+  if (!whileWaiting_) {
+    AwaitReady(fd_.get(), POLLIN);
+    return true;
+  }
+  while (!AwaitReady(fd_.get(), POLLIN, kWaitCheckInterval)) {
+    if (!whileWaiting_()) return false;
+  }
+  return true;
+}
+
+// Only the unfinished line is in the buffer (ReadMore moved it to the front).
+// A CR as its last byte already ends a line; anything else is a line that
+// has not fully arrived, and goes.
+void LineReader::EndBeforeTheUnfinishedLine() {
+  if (end_ == 0 || buffer_[end_ - 1] != '\r') end_ = begin_;
+  complete_ = end_;
+  eof_ = true;
 }
 
 bool LineReader::Next(std::string_view& line) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +33,13 @@ class LineReader {
   // while a read waits throws TerminationRequest.
   bool Next(std::string_view& line);
 
+  // While a read waits for a pipe or a terminal, `check` is called about
+  // every kWaitCheckInterval (the scan's keyboard check, so that keys act as
+  // they do between two lines). When it gives false the list ends there: the
+  // whole lines read so far are still given, the line still arriving is not.
+  static constexpr std::chrono::milliseconds kWaitCheckInterval{50};
+  void CheckWhileWaiting(std::function<bool()> check) { whileWaiting_ = std::move(check); }
+
   // Bulk access for scanners that judge many lines per call. Gives the buffered
   // text ahead, cut after the last line end whose kind is already known: whole
   // lines, each with its line end, and at the end of the file also the last line
@@ -55,6 +64,8 @@ class LineReader {
 
  private:
   void ReadMore();
+  bool WaitForBytes();
+  void EndBeforeTheUnfinishedLine();
 
   std::string name_;
   UniqueFd fd_;
@@ -66,6 +77,7 @@ class LineReader {
   std::size_t end_ = 0;       // end of the bytes read (NUL bytes already taken out)
   bool eof_ = false;
   bool mayWait_ = false;  // not a regular file: a read may have to wait
+  std::function<bool()> whileWaiting_;
 };
 
 }  // namespace tarnwell

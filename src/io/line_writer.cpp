@@ -1,6 +1,7 @@
 #include "io/line_writer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -28,12 +29,31 @@ constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 }  // namespace
 
 LineWriter LineWriter::Open(const std::string& path, Mode mode, LineEnd lineEnd) {
-  UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : O_TRUNC));
+  LineWriter writer = OpenKeepingContent(path, mode, lineEnd);
+  writer.StartEmpty();
+  return writer;
+}
+
+LineWriter LineWriter::OpenKeepingContent(const std::string& path, Mode mode, LineEnd lineEnd) {
+  UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : 0));
   if (!fd.valid()) {
     RaiseFileError(mode == Mode::Append ? FileOperation::OpenForAppending : FileOperation::OpenForWriting,
                    errno, ShellQuoted(path));
   }
-  return LineWriter(std::move(fd), ShellQuoted(path), lineEnd);
+  LineWriter writer(std::move(fd), ShellQuoted(path), lineEnd);
+  writer.emptyOnStart_ = mode == Mode::Replace;
+  return writer;
+}
+
+void LineWriter::StartEmpty() {
+  if (!emptyOnStart_) return;
+  emptyOnStart_ = false;
+  struct stat info {};
+  if (::fstat(fd_.get(), &info) != 0) RaiseFileError(FileOperation::OpenForWriting, errno, name_);
+  // As O_TRUNC would: only a regular file has content to lose.
+  if (S_ISREG(info.st_mode) && ::ftruncate(fd_.get(), 0) != 0) {
+    RaiseFileError(FileOperation::OpenForWriting, errno, name_);
+  }
 }
 
 LineWriter LineWriter::Wrap(int fd, std::string name, LineEnd lineEnd) {
@@ -152,10 +172,11 @@ void LineWriter::WriteLine(std::string_view text) {
   if (used_ + text.size() + end.size() > kBufferSize) {
     Flush();
     if (text.size() + end.size() > kBufferSize) {
-      // Too long to buffer: the text goes straight out; its line end stays in
-      // the buffer, the one piece of a line the buffer ever holds on its own.
-      WriteOut(text.data(), text.size());
-      Append(end);
+      // Too long to buffer: the text and its line end go straight out in one
+      // system call, so that another program appending to the same file
+      // cannot put its lines between them.
+      const std::string_view line[] = {text, end};
+      WriteLinesGathered(line);
       return;
     }
   }

@@ -28,6 +28,14 @@ class LineWriter {
 
   // Opens `path`; throws RunError with the number that fits the failure.
   static LineWriter Open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
+  // Opens `path` as Open does, except that a file to be replaced is not
+  // emptied yet: StartEmpty does that. A search opens all its files this way
+  // first, so that one that cannot be opened leaves every other as it was.
+  static LineWriter OpenKeepingContent(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
+  // Empties the file of a writer opened for Replace by OpenKeepingContent,
+  // before anything is written (a device or a pipe has nothing to empty).
+  // Throws RunError.
+  void StartEmpty();
   // Writes to a descriptor that stays open after Close (standard output):
   // the writer works on a duplicate of it.
   static LineWriter Wrap(int fd, std::string name, LineEnd lineEnd = LineEnd::CrLf);
@@ -44,7 +52,8 @@ class LineWriter {
   // 770-byte and longer ones about 10 % faster gathered.)
   static constexpr std::size_t kGatherAtLeast = 512;
 
-  // Writes `text` and the line end. Throws RunError (61 disk full, 57 ...).
+  // Writes `text` and the line end, which reach the file in the same system
+  // call at any length. Throws RunError (61 disk full, 57 ...).
   void WriteLine(std::string_view text);
   // Writes bytes that already are whole lines, each ended by this writer's
   // line end: the bulk path of the list scan.
@@ -76,6 +85,7 @@ class LineWriter {
   // it, else the name given to Wrap.
   const std::string& name() const { return name_; }
   bool isOpen() const { return fd_.valid(); }
+  int descriptor() const { return fd_.get(); }
   bool toTerminal() const { return toTerminal_; }
 
  private:
@@ -88,6 +98,7 @@ class LineWriter {
   UniqueFd fd_;
   bool failed_ = false;
   bool toTerminal_ = false;
+  bool emptyOnStart_ = false;
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;

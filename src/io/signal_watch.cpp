@@ -44,12 +44,25 @@ void ClearNotes() {
   gRequestMillis = 0;
 }
 
+// Every signal whose default action ends the program, but the faults of its
+// own code, SIGKILL and the two that a write reports as an error.
+const std::vector<int>& WatchedSignals() {
+  static const std::vector<int> signals = [] {
+    std::vector<int> list = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                             SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU};
+#ifdef SIGSTKFLT
+    list.push_back(SIGSTKFLT);
+#endif
+    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) list.push_back(rt);
+    return list;
+  }();
+  return signals;
+}
+
 sigset_t EndingSignals() {
   sigset_t set;
   sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  sigaddset(&set, SIGHUP);
+  for (const int signal : WatchedSignals()) sigaddset(&set, signal);
   return set;
 }
 
@@ -60,21 +73,39 @@ SignalWatch::SignalWatch() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = NoteSignal;
-  sigemptyset(&action.sa_mask);
+  // No other watched signal runs the handler while it notes one.
+  action.sa_mask = EndingSignals();
   // No SA_RESTART: a blocked read or poll returns, so the flag is seen at once.
   action.sa_flags = 0;
-  for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    sigaction(kSignals[i], nullptr, &previous_[i]);
+  const std::vector<int>& signals = WatchedSignals();
+  previous_.resize(signals.size());
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    sigaction(signals[i], nullptr, &previous_[i]);
     // A signal the parent ignores (nohup, a background job of a script) stays
     // ignored: whoever started the program asked for that.
     if (previous_[i].sa_handler == SIG_IGN) continue;
-    sigaction(kSignals[i], &action, nullptr);
+    sigaction(signals[i], &action, nullptr);
   }
 }
 
 SignalWatch::~SignalWatch() {
-  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  const std::vector<int>& signals = WatchedSignals();
+  for (std::size_t i = 0; i < signals.size(); ++i) sigaction(signals[i], &previous_[i], nullptr);
   ClearNotes();
+}
+
+WriteSignalsAsErrors::WriteSignalsAsErrors() {
+  struct sigaction ignore;
+  std::memset(&ignore, 0, sizeof ignore);
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previousPipe_);
+  sigaction(SIGXFSZ, &ignore, &previousFileSize_);
+}
+
+WriteSignalsAsErrors::~WriteSignalsAsErrors() {
+  sigaction(SIGPIPE, &previousPipe_, nullptr);
+  sigaction(SIGXFSZ, &previousFileSize_, nullptr);
 }
 
 int SignalWatch::endRequest() const { return gEndRequest; }
@@ -95,21 +126,34 @@ std::chrono::steady_clock::time_point TerminationGraceEnd() {
   return std::chrono::steady_clock::time_point(since) + kTerminationGrace;
 }
 
-void AwaitReady(int fd, short events) {
+bool AwaitReady(int fd, short events, std::optional<std::chrono::milliseconds> most) {
   const sigset_t ending = EndingSignals();
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &ending, &previous);
+  timespec limit{};
+  if (most) {
+    limit.tv_sec = static_cast<time_t>(most->count() / 1000);
+    limit.tv_nsec = static_cast<long>(most->count() % 1000) * 1'000'000;
+  }
   int signal = 0;
+  bool ready = false;
   for (;;) {
     signal = PendingTermination();
     if (signal != 0) break;
     pollfd watch{fd, events, 0};
-    // The previous mask lets the signals in only while ppoll waits.
-    const int ready = ::ppoll(&watch, 1, nullptr, &previous);
-    if (ready > 0 || (ready < 0 && errno != EINTR)) break;
+    // The previous mask lets the signals in only while ppoll waits. A wait
+    // that a signal cut short starts its time afresh: only ending signals
+    // come here often, and they end it.
+    const int got = ::ppoll(&watch, 1, most ? &limit : nullptr, &previous);
+    if (got == 0) break;
+    if (got > 0 || errno != EINTR) {
+      ready = true;
+      break;
+    }
   }
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (signal != 0) throw TerminationRequest{signal};
+  return ready;
 }
 
 }  // namespace tarnwell

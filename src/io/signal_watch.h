@@ -3,10 +3,13 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
+#include <vector>
 
 namespace tarnwell {
 
-// Thrown where SIGTERM, SIGHUP or SIGINT asks the program to end: out of a
+// Thrown where SIGTERM, SIGHUP, SIGINT or another ending signal (SignalWatch)
+// asks the program to end: out of a
 // key wait, and out of any open, read, write or printer wait that the signal
 // interrupted. Whoever catches it closes the files (whole lines), restores the
 // terminal and ends the program with that signal.
@@ -14,13 +17,18 @@ struct TerminationRequest {
   int signal;
 };
 
-// While it lives, SIGINT, SIGTERM and SIGHUP only set a flag that the key
-// loop looks at; nothing is done inside the handler. Installed before curses
-// starts, so that ncurses keeps its own handlers off these signals (its
-// handler ends the program without closing files, and it leaves SIGHUP
-// alone). A signal that is ignored when the watch starts stays ignored. The
-// previous dispositions come back on destruction, and the flags are cleared.
-// One watch at a time.
+// While it lives, SIGINT and every signal that would end the program by
+// itself (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, the real-time signals,
+// ...) only set a flag that the key loop looks at; nothing is done inside the
+// handler, and the program then ends by that signal with its files closed and
+// the terminal restored. Not watched: the faults of the program's own code
+// (SIGSEGV, SIGBUS, ...), SIGKILL, and SIGPIPE and SIGXFSZ, which are a
+// write's to report (WriteSignalsAsErrors). Installed before curses starts,
+// so that ncurses keeps its own handlers off these signals (its handler ends
+// the program without closing files, and it leaves SIGHUP alone). A signal
+// that is ignored when the watch starts stays ignored. The previous
+// dispositions come back on destruction, and the flags are cleared. One
+// watch at a time.
 class SignalWatch {
  public:
   SignalWatch();
@@ -28,18 +36,35 @@ class SignalWatch {
   SignalWatch(const SignalWatch&) = delete;
   SignalWatch& operator=(const SignalWatch&) = delete;
 
-  // SIGTERM or SIGHUP once one has come (it stays noted), else 0.
+  // The ending signal other than SIGINT once one has come (it stays noted),
+  // else 0.
   int endRequest() const;
   // Whether SIGINT came since the last call.
   bool TakeInterrupt();
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-  std::array<struct sigaction, 3> previous_{};
+  std::vector<struct sigaction> previous_;
+};
+
+// While it lives, SIGPIPE and SIGXFSZ are ignored: a write to a pipe whose
+// reader has gone fails with EPIPE, and one past the file-size limit with
+// EFBIG, so that they reach the error trap as any failed write does instead
+// of ending the program with the terminal still raw. The previous
+// dispositions come back on destruction.
+class WriteSignalsAsErrors {
+ public:
+  WriteSignalsAsErrors();
+  ~WriteSignalsAsErrors();
+  WriteSignalsAsErrors(const WriteSignalsAsErrors&) = delete;
+  WriteSignalsAsErrors& operator=(const WriteSignalsAsErrors&) = delete;
+
+ private:
+  struct sigaction previousPipe_ {};
+  struct sigaction previousFileSize_ {};
 };
 
 // The signal that asks the program to end and that no one has acted on yet:
-// SIGTERM or SIGHUP, else SIGINT not yet taken as a key; 0 when there is none
+// an ending signal other than SIGINT, else SIGINT not yet taken as a key; 0 when there is none
 // (always 0 while no watch lives). Waiting calls look at it before they wait
 // again, so that no retry outlives the request.
 int PendingTermination();
@@ -53,10 +78,11 @@ inline constexpr std::chrono::milliseconds kTerminationGrace{1000};
 std::chrono::steady_clock::time_point TerminationGraceEnd();
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), or reports an
-// error or hang-up, for the read or write that follows to find out. A pending
+// error or hang-up, for the read or write that follows to find out; true
+// then, false when `most` (when given) has passed first. A pending
 // termination ends the wait with TerminationRequest; the signals are held
 // back between the look at the flags and the wait, so one that comes in
 // between still wakes it. Other signals do not end the wait.
-void AwaitReady(int fd, short events);
+bool AwaitReady(int fd, short events, std::optional<std::chrono::milliseconds> most = std::nullopt);
 
 }  // namespace tarnwell

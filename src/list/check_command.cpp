@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/shell_quote.h"
+#include "fs/file_identity.h"
 #include "list/input_file.h"
 #include "list/line_checks.h"
 #include "list/list_fixer.h"
@@ -75,7 +76,7 @@ std::size_t CheckList(const std::string& path) {
 
 int FixLists(const ListRequest& request) {
   for (const std::string& path : request.files) {
-    if (!request.outputPath.empty() && SameFile(request.outputPath, path)) {
+    if (!request.outputPath.empty() && SameFile(IdentityOfPath(request.outputPath), IdentityOfPath(path))) {
       Say(ShellQuoted(request.outputPath) + " is the same file as the list " + ShellQuoted(path) +
           "; nothing was written");
       return 2;

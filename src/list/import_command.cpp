@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/shell_quote.h"
+#include "fs/file_identity.h"
 #include "list/bbs_table.h"
 #include "list/input_file.h"
 #include "list/list_line.h"
@@ -52,7 +53,7 @@ bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& t
 int RunImport(const ListRequest& request) {
   if (!request.outputPath.empty()) {
     for (const std::string& path : request.files) {
-      if (SameFile(request.outputPath, path)) {
+      if (SameFile(IdentityOfPath(request.outputPath), IdentityOfPath(path))) {
         Say(ShellQuoted(request.outputPath) + " is the same file as the input " + ShellQuoted(path) +
             "; nothing was written");
         return 2;

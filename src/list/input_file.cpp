@@ -130,9 +130,4 @@ void OutputFile::Close() {
   if (!written || !flushed || closed != 0) throw FileError(shown_ + ": " + std::strerror(error != 0 ? error : EIO));
 }
 
-bool SameFile(const std::string& output, const std::string& input) {
-  std::error_code error;
-  return std::filesystem::equivalent(output, input, error) && !error;
-}
-
 }  // namespace tarnwell::list

@@ -73,7 +73,4 @@ class OutputFile {
   std::string pending_;
 };
 
-// True when `output` names the same file as `input` (both existing).
-bool SameFile(const std::string& output, const std::string& input);
-
 }  // namespace tarnwell::list

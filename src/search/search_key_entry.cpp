@@ -5,6 +5,7 @@
 #include "core/ascii_fold.h"
 #include "core/screen.h"
 #include "core/search_kinds.h"
+#include "frame/screen_rows.h"
 #include "search/search_list.h"
 #include "search/search_steps.h"
 
@@ -23,15 +24,15 @@ Step EnterSearchKey(Program& program) {
   const SearchKindRow* kind = FindSearchKind(key);
 
   console.ClearScreen();
-  console.CenterLine(program.state.titleText, 2);
+  console.CenterLine(program.state.titleText, rows::kTitle);
   if (kind != nullptr && kind->gridWarning) {
-    console.CenterLine("Note ! Grid square Wildcard searches may produce data from the H-route", 9);
-    console.CenterLine("that is not not related to an actual Grid but another part of the address", 10);
+    console.CenterLine("Note ! Grid square Wildcard searches may produce data from the H-route", rows::kGridWarning);
+    console.CenterLine("that is not not related to an actual Grid but another part of the address", rows::kGridWarning + 1);
   }
   // Another key shows no prompt and no hint: their rows stay blank.
-  console.CenterLine(kind != nullptr ? kind->prompt : "", 12);
-  console.CenterLine(kind != nullptr ? kind->hint : "", 25);
-  console.MoveCursor(13, 20);
+  console.CenterLine(kind != nullptr ? kind->prompt : "", rows::kKeyPrompt);
+  console.CenterLine(kind != nullptr ? kind->hint : "", rows::kStatus);
+  console.MoveCursor(rows::kKeyEntry, rows::kEntryColumn);
   const std::string typed = FoldUpper(console.ReadLine());
 
   if (typed == "Q") {

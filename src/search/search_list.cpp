@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/run_error.h"
+#include "frame/screen_rows.h"
 #include "fs/file_identity.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
@@ -32,29 +33,29 @@ struct ResultFiles {
   std::optional<LineWriter> output;
   std::optional<LineWriter> remaining;
 
+  // Opens both without emptying either: a search that cannot start (a file
+  // that cannot be opened, the list missing) leaves every file as it was.
   void Open(const SharedState& state) {
-    std::string outputPath;
     if (NamesAFile(state.outputFileName)) {
-      outputPath = ResolveForCreate(state.outputFileName);
-      output.emplace(LineWriter::Open(outputPath, state.appendAnswer == "Y" ? LineWriter::Mode::Append
-                                                                      : LineWriter::Mode::Replace));
+      output.emplace(LineWriter::OpenKeepingContent(
+          ResolveForCreate(state.outputFileName),
+          state.appendAnswer == 'Y' ? LineWriter::Mode::Append : LineWriter::Mode::Replace));
     }
     if (NamesAFile(state.remainingFileName)) {
       const std::string remainingPath = ResolveForCreate(state.remainingFileName);
+      remaining.emplace(LineWriter::OpenKeepingContent(remainingPath, LineWriter::Mode::Replace));
       // Emptying the remaining-records file must not empty the output file
-      // through another name for it. The output file is open, so it exists
-      // even when this search created it.
-      if (output) {
-        // Only regular files have an identity here: two names for one device
-        // (/dev/null twice) are no conflict.
-        const auto outputId = IdentityOf(outputPath);
-        const auto remainingId = IdentityOf(remainingPath);
-        if (outputId && remainingId && *outputId == *remainingId) {
-          throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
-        }
+      // through another name for it.
+      if (output && SameFile(IdentityOfOpenFile(output->descriptor()), IdentityOfOpenFile(remaining->descriptor()))) {
+        throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
       }
-      remaining.emplace(LineWriter::Open(remainingPath, LineWriter::Mode::Replace));
     }
+  }
+
+  // The search starts: the files to be replaced are emptied now.
+  void StartEmpty() {
+    if (output) output->StartEmpty();
+    if (remaining) remaining->StartEmpty();
   }
 
   // The normal end: whatever is still buffered is written now, so that a
@@ -87,8 +88,8 @@ class ScanOutput : public ScanListener {
     std::string status = "Searching for ";
     status += key_;
     status += stopHint;
-    console_.CenterLine(status, 25);
-    console_.MoveCursor(24, 1);
+    console_.CenterLine(status, rows::kStatus);
+    console_.MoveCursor(rows::kResults, 1);
   }
 
   // A result; the output file has it already.
@@ -121,7 +122,7 @@ class ScanOutput : public ScanListener {
   bool ContinueAfterLine() override {
     while (console_.PollKey()) {
       if (printer_) printer_->Pause();
-      console_.CenterLine(kPauseQuestion, 25);
+      console_.CenterLine(kPauseQuestion, rows::kStatus);
       if (console_.ReadAnswer() == 'Q') return false;
       ShowSearching(" Hit <Space> to stop");
     }
@@ -163,6 +164,7 @@ void SearchList(Program& program, char kindLetter, std::string_view typedKey,
 
   const auto search = PrepareSearchKey(kindLetter, typedKey);
   if (!search) {
+    files.StartEmpty();
     files.Close();
     return;
   }
@@ -176,6 +178,10 @@ void SearchList(Program& program, char kindLetter, std::string_view typedKey,
   try {
     state.lastFileOpened = state.inputFileName;
     LineReader list = LineReader::Open(OpenListPath(state.inputFileName));
+    // A list that is a pipe may keep the scan waiting: keys act there as they
+    // do between two lines.
+    list.CheckWhileWaiting([&out] { return out.ContinueAfterLine(); });
+    files.StartEmpty();
     RunScan(list, search->kind, search->key, files.output ? &*files.output : nullptr,
             files.remaining ? &*files.remaining : nullptr, out, options);
     files.Close();

@@ -3,6 +3,7 @@
 
 #include "core/screen.h"
 #include "core/search_kinds.h"
+#include "frame/screen_rows.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {
@@ -22,11 +23,11 @@ std::string MenuLine() {
 Step SearchMenu(Program& program) {
   Console& console = program.console;
   console.ClearScreen();
-  console.CenterLine(program.state.titleText, 2);
-  console.CenterLine(MenuLine(), 12);
+  console.CenterLine(program.state.titleText, rows::kTitle);
+  console.CenterLine(MenuLine(), rows::kMenu);
   // The label names what T would do now.
   console.CenterLine(program.state.printerSwitch ? "<T>oggle Line Printer off" : "<T>oggle Line Printer on",
-                     25);
+                     rows::kStatus);
   for (;;) {
     const std::uint8_t key = console.ReadAnswer();
     switch (key) {
@@ -50,7 +51,7 @@ Step SearchMenu(Program& program) {
 Step AskAnotherOrQuit(Program& program) {
   // The search's files were closed when it returned; nothing else is open.
   Console& console = program.console;
-  console.CenterLine("<A>nother <Q>uit", 25);
+  console.CenterLine("<A>nother <Q>uit", rows::kStatus);
   return console.ReadAnswer() == 'A' ? Step::StartOver : Step::ExitProgram;
 }
 

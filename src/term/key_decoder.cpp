@@ -231,6 +231,18 @@ KeyEvent DecodeEscapeSequence(std::string_view tail) {
   return Named(NamedKey::Other);
 }
 
+bool StartsStringSequence(char32_t afterEscape) {
+  return afterEscape == U']' || afterEscape == U'P' || afterEscape == U'X' || afterEscape == U'^' ||
+         afterEscape == U'_';
+}
+
+bool StringSequenceComplete(std::u32string_view tail) {
+  constexpr char32_t kBel = 7;
+  constexpr char32_t kEightBitTerminator = 0x9C;
+  if (tail.size() < 2) return false;
+  return tail.back() == kBel || tail.back() == kEightBitTerminator || tail.ends_with(U"\x1b\\");
+}
+
 std::span<const std::string_view> CommonKeySequences() { return kCommonSequences; }
 
 }  // namespace tarnwell

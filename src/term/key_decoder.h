@@ -37,6 +37,14 @@ class KeyDecoder {
 bool EscapeSequenceComplete(std::string_view tail);
 KeyEvent DecodeEscapeSequence(std::string_view tail);
 
+// A terminal's string sequences: ESC followed by ']' (OSC), 'P' (DCS), 'X'
+// (SOS), '^' (PM) or '_' (APC) starts a text that runs to the string
+// terminator, ESC '\' (or BEL, which ends an OSC in most terminals). Such a
+// sequence is read whole and dropped, so that its text never arrives as
+// typed characters. `tail` is what followed the ESC so far.
+bool StartsStringSequence(char32_t afterEscape);
+bool StringSequenceComplete(std::u32string_view tail);
+
 // Sequences (without their ESC) that common terminals send for the editing
 // keys and that some terminfo entries do not list; the device registers those
 // its terminal lacks.

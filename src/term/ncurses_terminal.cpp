@@ -2,10 +2,12 @@
 
 #include "core/screen.h"
 #include "core/cp437.h"
+#include "core/shell_quote.h"
 #include "term/console_tone.h"
 #include "term/key_decoder.h"
 #include "term/too_small_notice.h"
 #include "io/signal_watch.h"
+#include "io/unique_fd.h"
 #include "io/write_all.h"
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <clocale>
 #include <cstdint>
@@ -122,9 +125,16 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
+// Why the terminal cannot be used, when ncurses refuses its type.
+std::string UnusableTerminalType() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') return "the terminal type (TERM) is not set";
+  return "cannot use the terminal type " + ShellQuoted(term);
+}
+
 FilePtr OpenDuplicate(int fd, const char* mode) {
   const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (copy < 0) throw std::runtime_error("cannot duplicate the terminal descriptor");
+  if (copy < 0) throw std::runtime_error(std::string("cannot duplicate the terminal descriptor: ") + std::strerror(errno));
   FILE* f = fdopen(copy, mode);
   if (f == nullptr) {
     close(copy);
@@ -163,6 +173,7 @@ class NcursesTerminal::Session {
   void Unread(const Input& input);
   std::optional<KeyEvent> Translate(const Input& input, const Screen& screen);
   KeyEvent EscapeKey();
+  KeyEvent DropStringSequence(const Input& introducer);
   std::optional<KeyEvent> AtNotice(std::optional<KeyEvent> key);
   static bool Fits() { return LINES >= Screen::kRows && COLS >= Screen::kColumns; }
   bool AskForRoom();
@@ -200,11 +211,19 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
   set_escdelay(kSequenceGapMs);
   curses_ = newterm(nullptr, out_.get(), in_.get());
   if (curses_ == nullptr) {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') throw std::runtime_error("the terminal type (TERM) is not set");
-    throw std::runtime_error(std::string("cannot use the terminal type '") + term + "'");
+    // ncurses does not say why. Where no descriptor is left, the terminal
+    // description could not even be opened: no fault of the terminal type.
+    const UniqueFd probe(fcntl(inputFd, F_DUPFD_CLOEXEC, 3));
+    if (!probe.valid() && (errno == EMFILE || errno == ENFILE)) throw std::runtime_error(std::strerror(errno));
+    throw std::runtime_error(UnusableTerminalType());
   }
   set_term(curses_);
+  // Without cursor addressing (TERM=dumb) only the last row could be drawn.
+  if (Capability("cup") == nullptr) {
+    endwin();
+    delscreen(curses_);
+    throw std::runtime_error(UnusableTerminalType());
+  }
   StayOnMainScreen();
   raw();
   noecho();
@@ -334,6 +353,7 @@ std::optional<KeyEvent> NcursesTerminal::Session::Translate(const Input& input, 
 KeyEvent NcursesTerminal::Session::EscapeKey() {
   const auto next = ReadInput(0);
   if (!next) return KeyEvent::Char(27);
+  if (!next->keyCode && StartsStringSequence(next->value)) return DropStringSequence(*next);
   if (!next->keyCode && next->value > 0x20 && next->value < 0x7F && next->value != '[' &&
       next->value != 'O') {
     return KeyEvent::Named(NamedKey::Other);
@@ -353,6 +373,18 @@ KeyEvent NcursesTerminal::Session::EscapeKey() {
     tail += static_cast<char>(more->value);
   }
   return DecodeEscapeSequence(tail);
+}
+
+// The rest of a string sequence (an OSC or DCS the terminal sent), up to its
+// terminator or a pause in the input: none of it is typed text.
+KeyEvent NcursesTerminal::Session::DropStringSequence(const Input& introducer) {
+  std::u32string tail(1, static_cast<char32_t>(introducer.value));
+  while (!StringSequenceComplete(tail)) {
+    const auto more = ReadInput(kSequenceGapMs);
+    if (!more) break;
+    if (!more->keyCode) tail += static_cast<char32_t>(more->value);
+  }
+  return KeyEvent::Named(NamedKey::Other);
 }
 
 KeyEvent NcursesTerminal::Session::WaitKey(const Screen& screen) {

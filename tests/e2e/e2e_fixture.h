@@ -210,6 +210,9 @@ class HeldFile {
     }
   }
 
+  // Closes the test's end: a program still writing then has no reader.
+  void Close() { fd_.Reset(); }
+
   // Takes up to `most` of the bytes written so far, without waiting.
   void Take(std::size_t most = std::numeric_limits<std::size_t>::max()) {
     char buffer[16384];

@@ -2,6 +2,7 @@
 // line on the screen, the entry in ERROR.LOG, the exit screen and the status;
 // and termination signals in the middle of a scan.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -274,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
                        .text = "Permission denied",
                        .keptFile = "list.txt",
                        .keptBytes = AllSamples()},
-        // The output file was emptied for the search before the list was found
-        // missing; the log must not go into it either.
+        // The list is found missing before the output file is emptied for the
+        // search; the log must not go into the output file either.
         LogFailureCase{.name = "AHardLinkToTheOutput",
                        .route = {.output = "out.txt", .overwriteAnswer = "o", .removeListBeforeTheSearch = true},
                        .makeLog =
@@ -286,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                        .number = 70,
                        .text = "Permission denied",
                        .keptFile = "out.txt",
-                       .keptBytes = ""}),
+                       .keptBytes = "KEPT\r\n"}),
     [](const ::testing::TestParamInfo<LogFailureCase>& tested) { return std::string(tested.param.name); });
 
 // SIGTERM and SIGHUP while a long scan writes its files (the output file is
@@ -320,10 +321,52 @@ TEST_P(SignalDuringScanTest, EndsByTheSignalWithWholeLinesInTheFiles) {
   EXPECT_FALSE(Exists("ERROR.LOG"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringScanTest, ::testing::Values(SIGTERM, SIGHUP),
-                         [](const ::testing::TestParamInfo<int>& tested) {
-                           return std::string(tested.param == SIGTERM ? "Term" : "Hangup");
-                         });
+// Any signal that ends the program, not only the two it is usually sent.
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringScanTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1),
+                         [](const ::testing::TestParamInfo<int>& tested) { return std::string(sigabbrev_np(tested.param)); });
+
+// A write that the system refuses with a signal by default is trapped as any
+// failed write: a pipe whose reader goes away is a device failure, a file
+// that reaches the size limit a full disk.
+TEST_F(FailureTest, OutputPipeWhoseReaderGoesAwayIsADeviceFailure) {
+  const LongList list(200000);
+  Write("long.txt", list.text);
+  HeldFile output(Path("out.txt"));
+  auto term = Start();
+  ChooseFiles(*term, "long.txt", "out.txt", "");
+  output.Open();
+  StartStateSearchWritingAMiB(*term, output);
+  if (HasFailure()) return;
+  output.Close();
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(ExitedWithFailure(status, *term));
+  ExpectFailureExitScreen(*term, ErrorRow(57, "Device I/O error"), CentredRow("Searching for  ZZ  Hit space to stop"));
+  EXPECT_TRUE(term->LineMode());
+  EXPECT_EQ(Read("ERROR.LOG"), LogEntry(57, "LONG.TXT"));
+}
+
+TEST_F(FailureTest, OutputOverTheFileSizeLimitIsAFullDisk) {
+  const LongList list(20000);
+  Write("long.txt", list.text);
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = 100 * 1024;
+  // The program inherits the limit; the test takes its own back at once.
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  auto term = Start();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  ChooseFiles(*term, "long.txt", "out.txt", "");
+  PickKind(*term, "s");
+  TypeKey(*term, "ZZ");
+  term->Type(keys::kEnter);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(ExitedWithFailure(status, *term));
+  ExpectFailureExitScreen(*term, ErrorRow(61, "Disk full"), CentredRow("Searching for  ZZ  Hit space to stop"));
+  EXPECT_TRUE(term->LineMode());
+  EXPECT_EQ(Read("ERROR.LOG"), LogEntry(61, "LONG.TXT"));
+  EXPECT_EQ(Read("OUT.TXT").size(), limited.rlim_cur);
+}
 
 // A termination signal while the program waits in a system call that may
 // wait for ever: for a list that became a pipe without a writer after the

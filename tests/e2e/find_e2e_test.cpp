@@ -27,6 +27,7 @@
 #include "support/case_name.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -217,6 +218,34 @@ TEST_F(FindTest, FailuresNameTheFileTheReasonAndTheNumber) {
   EXPECT_FALSE(Exists("out.txt"));  // the list is opened before anything is written
 }
 
+// A search that cannot start (a file of it cannot be opened) leaves the
+// files it would have written as they were.
+TEST_F(FindTest, ASearchThatCannotStartEmptiesNoFile) {
+  tree_.Dir("adir");
+  const std::vector<std::vector<std::string>> cases = {
+      {"-S", "CA", "list.txt", "--output", "prev.txt", "--remaining", "nodir/r.txt"},
+      {"-S", "CA", "list.txt", "--output", "prev.txt", "--remaining", "adir"},
+      {"-S", "CA", "list.txt", "--output", "adir", "--remaining", "rest.txt"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    tree_.File("prev.txt", "EARLIER\r\n");
+    tree_.File("rest.txt", "OLDER REST\r\n");
+    EXPECT_EQ(Find(args).status, 2) << Describe(args);
+    EXPECT_EQ(tree_.Read("prev.txt"), "EARLIER\r\n") << Describe(args);
+    EXPECT_EQ(tree_.Read("rest.txt"), "OLDER REST\r\n") << Describe(args);
+  }
+  // Too few descriptors for the second file: the first is not emptied either.
+  if (test::kUnderSanitizer) return;  // its runtime needs more descriptors
+  tree_.File("prev.txt", "EARLIER\r\n");
+  const ChildOutcome run = RunChild(
+      {.binary = "/bin/sh",
+       .args = {"-c", "ulimit -n 5; exec \"$0\" -S CA list.txt --output prev.txt --remaining rest.txt", TARNWELL_FIND_BINARY},
+       .workDir = tree_.root()});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("(67)"), std::string::npos) << run.err;
+  EXPECT_EQ(tree_.Read("prev.txt"), "EARLIER\r\n");
+}
+
 TEST_F(FindTest, UsageErrorsHelpAndVersion) {
   const std::vector<std::vector<std::string>> wrong = {
       {}, {"QX1AB", "list.txt"}, {"--route"}, {"--route", ""}, {"-R", "A", "--frobnicate"},
@@ -355,7 +384,7 @@ TEST_F(FindTest, MarksTheMatchedPartWhenAskedOrOnATerminal) {
   EXPECT_TRUE(named.out.starts_with("\x1b[35mlist.txt\x1b[m\x1b[36m:\x1b[mQX1AB  .#RGN.\x1b[01;31mZZ.CTRY\x1b[m.CONT"))
       << named.out;
   // Not on a terminal, auto marks nothing; nor does never.
-  for (const std::string& when : {"--color=auto", "--color", "--color=never"}) {
+  for (const char* when : {"--color=auto", "--color", "--color=never"}) {
     EXPECT_EQ(Find({when, "-S", "ZZ", "list.txt"}).out, SampleText({1, 3}, "\n")) << when;
   }
 

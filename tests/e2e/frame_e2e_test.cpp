@@ -153,6 +153,22 @@ TEST_F(FrameTest, AltWithALetterBeepsAndKeepsTheLine) {
   EXPECT_TRUE(term->WaitFor([&] { return term->bells() - before == 1; })) << term->bells() - before;
 }
 
+// A terminal's string sequences (a title report, a device control string)
+// are taken whole: none of their text lands in the entry.
+TEST_F(FrameTest, StringSequencesLeaveNoTextInTheEntry) {
+  auto term = StartAtEntry();
+  term->Type("A");
+  term->Type("\x1b]0;title\x07");
+  term->Type("B");
+  term->Type("\x1bPq#0;2;0;0;0\x1b\\");
+  term->Type("C");
+  term->Type("\x1b]11;rgb:0000/0000/0000\x1b\\");
+  term->Type("D");
+  ASSERT_TRUE(term->WaitForText(kEntryRow, kEntryColumn, "ABCD ")) << term->Dump();
+  term->Settle();
+  EXPECT_EQ(term->Text(kEntryRow, kEntryColumn, 20), "ABCD" + std::string(16, ' ')) << term->Dump();
+}
+
 TEST_F(FrameTest, FunctionKeysAreIgnoredWithoutABeep) {
   auto term = StartAtEntry();
   const int before = term->bells();

@@ -127,6 +127,47 @@ TEST_F(AppendErrorLogEntryTest, NeverWritesIntoTheFilesOfTheSearch) {
   EXPECT_EQ(Contents(other), "notes\r\n" + ErrorLogEntry(57, "LIST.TXT"));
 }
 
+// A link in the log's place is followed as the kernel's protected-symlinks
+// rule would follow it: only a link of the user running the program or of
+// the directory's owner, and never to create a file.
+struct LogLinkCase {
+  const char* name;
+  uid_t directoryOwner;
+  uid_t linkOwner;  // kRunner: the user running the test
+  bool dangling;
+  bool followed;
+};
+constexpr uid_t kRunner = static_cast<uid_t>(-1);
+
+TEST_F(AppendErrorLogEntryTest, FollowsOnlyLinksOfTheUserOrTheDirectoryOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user takes the superuser";
+  const LogLinkCase cases[] = {
+      {"LinkOfTheUser", 0, kRunner, false, true},
+      {"LinkOfTheDirectoryOwner", 4242, 4242, false, true},
+      {"LinkOfAnotherUser", 0, 4243, false, false},
+      {"LinkOfAnotherUserInADirectoryOfAThird", 4242, 4243, false, false},
+      {"DanglingLinkOfTheUser", 0, kRunner, true, false},
+  };
+  for (const LogLinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path shared = dir_ / c.name;
+    fs::create_directory(shared);
+    const fs::path target = dir_ / (std::string(c.name) + ".target");
+    if (!c.dangling) std::ofstream(target, std::ios::binary) << "other\r\n";
+    const fs::path log = shared / "ERROR.LOG";
+    fs::create_symlink(target, log);
+    ASSERT_EQ(::chown(shared.c_str(), c.directoryOwner, 0), 0);
+    ASSERT_EQ(::lchown(log.c_str(), c.linkOwner == kRunner ? ::geteuid() : c.linkOwner, 0), 0);
+
+    EXPECT_EQ(RaisedBy(log.string()), c.followed ? 0 : 70);
+    if (c.dangling) {
+      EXPECT_FALSE(fs::exists(target)) << "created through the link";
+    } else {
+      EXPECT_EQ(Contents(target), c.followed ? "other\r\n" + ErrorLogEntry(57, "LIST.TXT") : "other\r\n");
+    }
+  }
+}
+
 TEST_F(AppendErrorLogEntryTest, ADirectoryWithoutWriteRightRaises) {
   if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any directory";
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);

@@ -90,6 +90,20 @@ TEST_F(ErrorTrapTest, TrappedFailureStaysOnTheExitScreenAndEndsWithStatus1) {
   EXPECT_EQ(tree.Read("ERROR.LOG"), ErrorLogEntry(76, "OUTFILE.TRN"));
 }
 
+// Memory exhausted in the middle of a scan (std::bad_alloc from wherever it
+// came) reaches the trap as error 7: shown, logged with the list as the last
+// file opened, the files closed after whole lines.
+TEST_F(ErrorTrapTest, MemoryExhaustedDuringTheScanIsErrorSeven) {
+  tree.File("bbs.txt", "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\nQX2CD  .ZZ.CTRY { TESTVILLE ZZ 99502 }\r\n");
+  keys.Type("bbs.txt\r" "out.txt\r" "n" "y" "s" "ZZ\r");
+  keys.RunOutOfMemory();  // at the keyboard check after the first result
+  EXPECT_EQ(RunSteps(program), 1);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(Row(12), FromColumn(12, "Execution Error # 7  Out of memory"));
+  EXPECT_EQ(tree.Read("ERROR.LOG"), ErrorLogEntry(7, "BBS.TXT"));
+  EXPECT_EQ(tree.Read("OUT.TXT"), "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\n");
+}
+
 TEST_F(ErrorTrapTest, NumberWithoutTextStillGetsItsLineAndEntry) {
   EXPECT_TRUE(ErrorTrap(program, 15));
   EXPECT_EQ(Row(12), FromColumn(12, "Execution Error # 15  "));

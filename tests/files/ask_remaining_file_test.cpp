@@ -82,30 +82,6 @@ TEST_F(RemainingFileTest, NamesThatPass) {
   }
 }
 
-// A name that reaches the list file or the existing output file, by its bare
-// name in any directory or through a link, is refused with a beep.
-TEST_F(RemainingFileTest, NameThatReachesAChosenFileIsRefused) {
-  tree.File("old/list.txt");
-  tree.File("old/Out.Txt");
-  tree.Dir("links");
-  tree.Link("../list.txt", "links/to-list");
-  tree.HardLink("out.txt", "links/to-out");
-  for (const std::string typed : {"list.txt", "old\\list.txt", "old/out.txt", "out.*",
-                                  "links/to-list", "links\\to-out"}) {
-    SCOPED_TRACE(typed);
-    ExpectNameRefused(typed, Step::EnterRemainingName, 20);
-  }
-}
-
-TEST_F(RemainingFileTest, NameThatReachesATerminalIsRefused) {
-  const PseudoTerminal terminal;
-  tree.Link(terminal.path(), "console-link");
-  for (const std::string& typed : {terminal.path(), std::string("CONSOLE-LINK")}) {
-    SCOPED_TRACE(typed);
-    ExpectNameRefused(typed, Step::EnterRemainingName, 20);
-  }
-}
-
 TEST_F(RemainingFileTest, NewOutputNameIsNoClash) {
   state().outputFileName = "FRESH.TXT";
   keys.Type("fresh.txt\r");

@@ -59,7 +59,7 @@ TEST_F(ConfirmFilesTest, SecondRunReplacesTheFirstChoice) {
   EXPECT_EQ(CursorRow(), 12);
   // The earlier choice holds until the steps of the second run replace it.
   EXPECT_EQ(state().outputFileName, "OLD.TXT");
-  EXPECT_EQ(state().appendAnswer, "Y");
+  EXPECT_EQ(state().appendAnswer, 'Y');
   EXPECT_EQ(state().remainingFileName, "REST.TXT");
 
   keys.Type("BBS.TXT\r\rn");  // screen only, no remaining file

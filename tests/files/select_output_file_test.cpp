@@ -38,11 +38,11 @@ TEST_F(OutputFileTest, FirstDisplayReplacesTheInputList) {
 }
 
 TEST_F(OutputFileTest, EnterAloneMeansScreenOnly) {
-  state().appendAnswer = "Y";  // left as it was: no question was asked
+  state().appendAnswer = 'Y';  // left as it was: no question was asked
   keys.Type("\r");
   EXPECT_EQ(Drive(Step::SelectOutputFile), std::nullopt);  // waits at the next question
   EXPECT_EQ(state().outputFileName, "");
-  EXPECT_EQ(state().appendAnswer, "Y");
+  EXPECT_EQ(state().appendAnswer, 'Y');
   EXPECT_EQ(Row(15), FromColumn20("Screen only"));
   EXPECT_EQ(Row(18),
             Centered("Do you want to produce a file of the remaining data records not used"));
@@ -67,32 +67,9 @@ TEST_F(OutputFileTest, OnlyASingleListedDigitPicksAPreset) {
 // Names that would reach the list file: a file of its bare name anywhere or a
 // link to it. The beep is all the user gets; the entry row is cleared for the
 // next try while the hint stays.
-TEST_F(OutputFileTest, NameThatReachesTheListFileIsRefused) {
-  tree.File("old/LIST.txt");
-  tree.Dir("links");
-  tree.Link("../list.txt", "links/soft.txt");
-  tree.HardLink("list.txt", "links/hard.txt");
-  tree.Link("../list.txt", "links/.shadow");
-  for (const std::string typed : {"list.txt", "old\\list.txt", "old/list.txt", "./LIST.TXT",
-                                  "links/soft.txt", "LINKS\\HARD.TXT", "links/.shadow"}) {
-    SCOPED_TRACE(typed);
-    ExpectNameRefused(typed, Step::SelectOutputFile, 15);
-    EXPECT_EQ(Row(25), Centered(kHint));
-    EXPECT_EQ(Row(23), kBlankRow);
-  }
-}
-
-// A terminal would get the list's bytes raw: a name that reaches one, by its
-// path in any letter case or through a link, is refused like the list file.
-TEST_F(OutputFileTest, NameThatReachesATerminalIsRefused) {
-  const PseudoTerminal terminal;
-  tree.Link(terminal.path(), "console-link");
-  for (const std::string& typed : {terminal.path(), FoldUpper(terminal.path()), std::string("console-link")}) {
-    SCOPED_TRACE(typed);
-    ExpectNameRefused(typed, Step::SelectOutputFile, 15);
-  }
-  // Other devices are no terminals.
-  keys = ScriptedTerminal{};
+// The refusals it shares with the remaining-records step are in
+// file_name_refusal_test.cpp. Devices other than terminals are no refusal.
+TEST_F(OutputFileTest, DevicesOtherThanTerminalsPass) {
   keys.Type("/dev/null\r");
   EXPECT_EQ(EnterOutputName(program), Step::AskRemainingFile);
   EXPECT_EQ(keys.bells, 0);
@@ -131,15 +108,15 @@ TEST_F(OutputFileTest, ExistingFileAsksBeforeItIsReplaced) {
   struct Case {
     std::string answer;
     Step next;
-    std::string append;
+    char append;
   };
   tree.File("out.txt", "earlier results");
-  for (const Case& c : {Case{"o", Step::AskRemainingFile, ""}, Case{"O", Step::AskRemainingFile, ""},
-                        Case{"a", Step::AskRemainingFile, "Y"}, Case{"x", Step::AskRemainingFile, ""},
-                        Case{"\r", Step::AskRemainingFile, ""}, Case{"n", Step::EnterOutputName, ""},
-                        Case{"q", Step::ExitProgram, ""}}) {
+  for (const Case& c : {Case{"o", Step::AskRemainingFile, 0}, Case{"O", Step::AskRemainingFile, 0},
+                        Case{"a", Step::AskRemainingFile, 'Y'}, Case{"x", Step::AskRemainingFile, 0},
+                        Case{"\r", Step::AskRemainingFile, 0}, Case{"n", Step::EnterOutputName, 0},
+                        Case{"q", Step::ExitProgram, 0}}) {
     SCOPED_TRACE(c.answer);
-    state().appendAnswer = "Y";  // showing the question empties it
+    state().appendAnswer = 'Y';  // showing the question empties it
     keys.Type("OUT.TXT\r" + c.answer);
     EXPECT_EQ(EnterOutputName(program), c.next);
     EXPECT_EQ(state().appendAnswer, c.append);

@@ -17,6 +17,7 @@
 #include "io/signal_watch.h"
 #include "support/signal_later.h"
 #include "support/temp_tree.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell {
 namespace {
@@ -168,14 +169,6 @@ TEST(LineReaderTest, ReadingADirectoryIsAnError) {
     EXPECT_EQ(e.number(), 75);  // EISDIR
   }
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TARNWELL_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TARNWELL_UNDER_ASAN 1
-#endif
-#endif
 
 TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
 #if defined(TARNWELL_UNDER_ASAN)

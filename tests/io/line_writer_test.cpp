@@ -97,6 +97,22 @@ TEST_F(LineWriterTest, LinesOfAnyLengthKeepTheirOrder) {
   EXPECT_EQ(Contents(path), expected);
 }
 
+// Two writers appending to one file (as two programs would) never put their
+// lines between one another's text and line end, however long the lines.
+TEST_F(LineWriterTest, AppendedLinesReachTheFileWithTheirLineEnds) {
+  const std::string path = PathOf("SAME.TXT");
+  const std::string first(300000, 'a');
+  const std::string second(300000, 'b');
+  LineWriter one = LineWriter::Open(path, LineWriter::Mode::Append);
+  LineWriter two = LineWriter::Open(path, LineWriter::Mode::Append);
+  one.WriteLine(first);
+  two.WriteLine(second);
+  one.WriteLine("short");
+  one.Close();
+  two.Close();
+  EXPECT_EQ(Contents(path), first + "\r\n" + second + "\r\nshort\r\n");
+}
+
 // Pieces that lie apart go out in their order after what is buffered, whether
 // they are many small ones (copied through the buffer), more large ones than
 // one gathered system call takes, or a mix.

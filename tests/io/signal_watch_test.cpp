@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace tarnwell {
@@ -29,6 +32,34 @@ TEST(SignalWatchTest, EndingSignalsAreNotedNotActedOn) {
   std::raise(SIGHUP);
   EXPECT_EQ(watch.endRequest(), SIGTERM);  // the first one stands
   EXPECT_FALSE(watch.TakeInterrupt());
+}
+
+// Every signal that would end the program by default ends it through the
+// watch, the terminal restored; each would end the test program without it.
+TEST(SignalWatchTest, EverySignalThatEndsTheProgramIsNoted) {
+  for (const int signal : {SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPROF, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
+    SignalWatch watch;
+    std::raise(signal);
+    EXPECT_EQ(watch.endRequest(), signal) << sigabbrev_np(signal);
+    EXPECT_EQ(PendingTermination(), signal) << sigabbrev_np(signal);
+  }
+}
+
+// Under WriteSignalsAsErrors a write to a pipe without a reader and one past
+// the file-size limit fail with their errno instead of ending the program.
+TEST(WriteSignalsAsErrorsTest, BrokenPipeIsAnErrorNotASignal) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  {
+    const WriteSignalsAsErrors guard;
+    EXPECT_EQ(::write(ends[1], "x", 1), -1);
+    EXPECT_EQ(errno, EPIPE);
+  }
+  ::close(ends[1]);
+  struct sigaction now {};
+  sigaction(SIGPIPE, nullptr, &now);
+  EXPECT_NE(now.sa_handler, SIG_IGN) << "the disposition before comes back";
 }
 
 TEST(SignalWatchTest, InterruptIsTakenOnce) {

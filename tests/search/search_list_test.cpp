@@ -1,11 +1,17 @@
 #include "search/search_list.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "core/run_error.h"
+#include "io/unique_fd.h"
 #include "search/search_fixture.h"
 #include "support/case_name.h"
 
@@ -155,26 +161,54 @@ TEST_F(SearchTest, KeyWaitingAtTheStartStopsTheScanAtItsFirstCheck) {
   EXPECT_TRUE(keys.empty());
 }
 
+// A list that became a pipe after it was chosen, and whose writer went
+// quiet: the keyboard is read while the scan waits for it, a key pauses and
+// Q at the pause ends the search, without the line still arriving.
+TEST_F(SearchTest, KeysActWhileTheScanWaitsForAPipe) {
+  std::filesystem::remove(tree.root() / "LIST.TXT");
+  ASSERT_EQ(::mkfifo((tree.root() / "LIST.TXT").c_str(), 0644), 0);
+  // Read and write at once: the test is the pipe's writer, and opening never waits.
+  UniqueFd writer(::open((tree.root() / "LIST.TXT").c_str(), O_RDWR | O_CLOEXEC));
+  ASSERT_TRUE(writer.valid());
+  const std::string sent = SampleText({1, 2}) + "QX9ZZ  .#UNFINISHED";
+  ASSERT_EQ(::write(writer.get(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  program.state.outputFileName = "OUT.TXT";
+  program.state.remainingFileName = "REST.TXT";
+  // Hidden from the checks between the two lines; seen while the scan waits.
+  keys.HoldForPolls(4).Type("x").Type("q");
+
+  auto search = std::async(std::launch::async, [&] { SearchList(program, 'H', "ZZ", kEveryLine); });
+  if (search.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the scan did not hear the keys while it waited for the pipe";
+    writer.Reset();  // the end of the pipe lets it finish
+  }
+  search.get();
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
+  EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
+  EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2}));
+}
+
 TEST_F(SearchTest, AppendKeepsEarlierResultsTheRemainingFileIsReplacedAnyway) {
   tree.File("OUT.TXT", "EARLIER\r\n");
   tree.File("REST.TXT", "STALE\r\n");
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
-  program.state.appendAnswer = "Y";
+  program.state.appendAnswer = 'Y';
   SearchList(program, 'S', "ZZ");
   EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n" + SampleText({1, 3}));
   EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2, 4, 5}));
 
   // Without "Y" the output file holds this search alone, empty when it finds
   // nothing.
-  program.state.appendAnswer = "N";
+  program.state.appendAnswer = 'N';
   SearchList(program, 'C', "HEIGHTS");
   EXPECT_EQ(tree.Read("OUT.TXT"), "");
 }
 
 TEST_F(SearchTest, AppendingCreatesAMissingOutputFile) {
   program.state.outputFileName = "OUT.TXT";
-  program.state.appendAnswer = "Y";
+  program.state.appendAnswer = 'Y';
   SearchList(program, 'Z', "99501");
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
 }
@@ -184,7 +218,7 @@ TEST_F(SearchTest, TypedNamesFindTheirFilesWhateverTheCase) {
   std::filesystem::remove(tree.root() / "LIST.TXT");
   tree.File("out.txt", "OLD\r\n");
   program.state.outputFileName = "OUT.TXT";
-  program.state.appendAnswer = "Y";
+  program.state.appendAnswer = 'Y';
   SearchList(program, 'H', "ZZ");
   EXPECT_EQ(tree.Read("out.txt"), "OLD\r\n" + SampleText({3}));
   EXPECT_FALSE(Exists("OUT.TXT"));
@@ -232,6 +266,33 @@ TEST_F(SearchTest, MissingListFileIsFileNotFoundAndNamedAsLastOpened) {
   EXPECT_EQ(Row(25), Searching(".ZZ."));
 }
 
+// A search that cannot start leaves every file it would write as it was:
+// none is emptied before all of them are open and the list is found.
+TEST_F(SearchTest, ASearchThatCannotStartEmptiesNoFile) {
+  struct Case {
+    const char* name;
+    const char* remainingName;
+    bool listMissing;
+    int number;
+  };
+  for (const Case c : {Case{"RemainingInAMissingDirectory", "NODIR\\REST.TXT", false, 76},
+                       Case{"RemainingIsADirectory", "SUB", false, 75},
+                       Case{"RemainingIsTheOutput", "PREV.TXT", false, 70},
+                       Case{"ListMissing", "REST.TXT", true, 53}}) {
+    SCOPED_TRACE(c.name);
+    tree.File("PREV.TXT", "EARLIER\r\n");
+    tree.File("REST.TXT", "OLDER REST\r\n");
+    tree.Dir("SUB");
+    if (c.listMissing) std::filesystem::rename(tree.root() / "LIST.TXT", tree.root() / "GONE.TXT");
+    program.state.outputFileName = "PREV.TXT";
+    program.state.remainingFileName = c.remainingName;
+    EXPECT_EQ(RunErrorNumber(program, 'S', "ZZ"), c.number);
+    EXPECT_EQ(tree.Read("PREV.TXT"), "EARLIER\r\n");
+    EXPECT_EQ(tree.Read("REST.TXT"), "OLDER REST\r\n");
+    if (c.listMissing) std::filesystem::rename(tree.root() / "GONE.TXT", tree.root() / "LIST.TXT");
+  }
+}
+
 TEST_F(SearchTest, OutputFileFailureLeavesLastFileOpenedAsItWas) {
   program.state.lastFileOpened = "OUTFILE.TRN";
   program.state.outputFileName = "NODIR\\OUT.TXT";
@@ -253,7 +314,7 @@ TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
     }
     program.state.outputFileName = "OUT.TXT";
     program.state.remainingFileName = c.remainingName;
-    program.state.appendAnswer = "Y";
+    program.state.appendAnswer = 'Y';
     EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 70);
     EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n");
   }
@@ -262,7 +323,7 @@ TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
   std::filesystem::remove(tree.root() / "NEW.TXT");
   program.state.outputFileName = "NEW.TXT";
   program.state.remainingFileName = "new.txt";
-  program.state.appendAnswer = "";
+  program.state.appendAnswer = 0;
   EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 70);
 
   // One device under both names loses nothing.

@@ -1,5 +1,6 @@
 #include "support/scripted_terminal.h"
 
+#include <new>
 #include <utility>
 
 namespace tarnwell::test {
@@ -19,11 +20,21 @@ ScriptedTerminal& ScriptedTerminal::HoldForPolls(int count) {
   return *this;
 }
 
+ScriptedTerminal& ScriptedTerminal::RunOutOfMemory() {
+  keys_.push_back({KeyEvent::Char(0), std::exchange(nextHold_, 0), true});
+  return *this;
+}
+
+KeyEvent ScriptedTerminal::Take() {
+  const Scripted next = keys_.front();
+  keys_.pop_front();
+  if (next.outOfMemory) throw std::bad_alloc();
+  return next.key;
+}
+
 KeyEvent ScriptedTerminal::WaitKey(const Screen&) {
   if (keys_.empty()) throw OutOfKeys{};
-  const KeyEvent key = keys_.front().key;
-  keys_.pop_front();
-  return key;
+  return Take();
 }
 
 std::optional<KeyEvent> ScriptedTerminal::TakeKey(const Screen&) {
@@ -33,9 +44,7 @@ std::optional<KeyEvent> ScriptedTerminal::TakeKey(const Screen&) {
     --keys_.front().hiddenPolls;
     return std::nullopt;
   }
-  const KeyEvent key = keys_.front().key;
-  keys_.pop_front();
-  return key;
+  return Take();
 }
 
 }  // namespace tarnwell::test

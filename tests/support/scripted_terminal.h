@@ -22,6 +22,9 @@ class ScriptedTerminal : public TerminalDevice {
   // keyboard check) for `polls` more calls: it arrives during a scan after
   // that many checks. WaitKey still takes it at once.
   ScriptedTerminal& HoldForPolls(int polls);
+  // Where the next key would come, the memory is exhausted: WaitKey or
+  // TakeKey throws std::bad_alloc, as any allocation of the step could.
+  ScriptedTerminal& RunOutOfMemory();
 
   KeyEvent WaitKey(const Screen& screen) override;
   std::optional<KeyEvent> TakeKey(const Screen& screen) override;
@@ -39,7 +42,9 @@ class ScriptedTerminal : public TerminalDevice {
   struct Scripted {
     KeyEvent key;
     int hiddenPolls = 0;
+    bool outOfMemory = false;
   };
+  KeyEvent Take();
   std::deque<Scripted> keys_;
   int nextHold_ = 0;
 };

@@ -1,40 +1,47 @@
 #include "term/ncurses_terminal.h"
 
-#include <curses.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
+#include <csignal>
+#include <optional>
 
-#include <stdexcept>
-#include <string>
+#include "core/screen.h"
+#include "io/unique_fd.h"
 
 namespace tarnwell {
 namespace {
 
-TEST(NcursesTerminalTest, PaletteColoursInCursesNumbering) {
-  EXPECT_EQ(CursesColour(0), COLOR_BLACK);
-  EXPECT_EQ(CursesColour(1), COLOR_BLUE);
-  EXPECT_EQ(CursesColour(2), COLOR_GREEN);
-  EXPECT_EQ(CursesColour(3), COLOR_CYAN);
-  EXPECT_EQ(CursesColour(4), COLOR_RED);
-  EXPECT_EQ(CursesColour(5), COLOR_MAGENTA);
-  EXPECT_EQ(CursesColour(6), COLOR_YELLOW);  // brown
-  EXPECT_EQ(CursesColour(7), COLOR_WHITE);   // light grey
-  EXPECT_EQ(CursesColour(14), COLOR_YELLOW);  // bright colours share the base colour
-  EXPECT_EQ(CursesColour(9), COLOR_BLUE);
-}
+// A terminal that goes away without a hang-up signal (it is not the
+// program's controlling terminal, or the signal is ignored): the key wait
+// sees the hang-up on the descriptor and ends the program as SIGHUP would,
+// instead of waiting for ever or spinning.
+TEST(NcursesTerminalTest, ATerminalGoneWithoutAHangUpSignalEndsTheKeyWait) {
+  int master = -1;
+  int slave = -1;
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, &size), 0);
+  UniqueFd masterEnd(master);
+  const UniqueFd slaveEnd(slave);
+  ::setenv("TERM", "xterm", 1);
+  NcursesTerminal terminal(slaveEnd.get(), slaveEnd.get());
+  const Screen screen;
+  EXPECT_EQ(terminal.TakeKey(screen), std::nullopt);
 
-TEST(NcursesTerminalTest, RefusesWhatIsNoTerminal) {
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  masterEnd.Reset();
+  std::optional<int> ended;
   try {
-    NcursesTerminal terminal(fds[0], fds[1]);
-    ADD_FAILURE() << "a pipe was taken for a terminal";
-  } catch (const std::runtime_error& refusal) {
-    EXPECT_NE(std::string(refusal.what()).find("terminal"), std::string::npos);
+    terminal.WaitKey(screen);
+  } catch (const TerminationRequest& request) {
+    ended = request.signal;
   }
-  close(fds[0]);
-  close(fds[1]);
+  EXPECT_EQ(ended, SIGHUP);
 }
 
 }  // namespace

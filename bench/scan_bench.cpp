@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "base/run_error.h"
-#include "platform/line_reader.h"
-#include "platform/line_writer.h"
-#include "search/prepare_search_key.h"
-#include "search/scan_engine.h"
+#include "core/run_error.h"
+#include "io/line_reader.h"
+#include "io/line_writer.h"
+#include "core/prepare_search_key.h"
+#include "scan/scan_engine.h"
 
 int main(int argc, char** argv) {
   using namespace tarnwell;
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s LIST LETTER KEY RESULTS [REMAINING]\n", argv[0]);
     return 2;
   }
-  const std::optional<PreparedSearch> search = PrepareSearchKey(argv[2], argv[3]);
+  const std::optional<PreparedSearch> search = PrepareSearchKey(argv[2][0], argv[3]);
   if (!search) {
     std::fprintf(stderr, "no search for letter %s\n", argv[2]);
     return 2;

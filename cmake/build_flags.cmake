@@ -28,7 +28,10 @@ if(TARNWELL_FUZZ)
 endif()
 
 # tarnwell_add_library(NAME FOLDER [EXCLUDE file...]): a static library of
-# every .cpp in src/FOLDER but the excluded ones (entry points).
+# every .cpp in src/FOLDER but the excluded ones (entry points). Its only
+# public include directory holds one link, FOLDER, to src/FOLDER: headers are
+# named "FOLDER/name.h", and a folder's headers are found only by the
+# libraries that link it.
 function(tarnwell_add_library name folder)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
@@ -37,4 +40,8 @@ function(tarnwell_add_library name folder)
   endforeach()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PRIVATE tarnwell_build_flags)
+  set(root ${CMAKE_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${name} PUBLIC ${root})
 endfunction()

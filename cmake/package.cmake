@@ -62,7 +62,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Debian names below are declared instead: a new library goes on this list.
 set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libgcc-s1 libstdc++6 libncursesw6 libtinfo6)
 # The print spooler's client library is loaded when a job starts, not linked
-# (src/platform/cups_library.cpp), so dpkg-shlibdeps cannot see it: it is
+# (src/print/cups_library.cpp), so dpkg-shlibdeps cannot see it: it is
 # always named here, with the version dpkg-shlibdeps gave for its functions
 # when they were linked.
 set(TARNWELL_DEBIAN_LOADED_DEPENDS "libcups2 (>= 1.7.0)")

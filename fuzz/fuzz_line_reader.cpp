@@ -5,8 +5,8 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/line_ends.h"
-#include "platform/line_reader.h"
+#include "io/line_ends.h"
+#include "io/line_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tarnwell;

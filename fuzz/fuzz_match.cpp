@@ -8,11 +8,11 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
-#include "platform/line_reader.h"
-#include "platform/line_writer.h"
-#include "search/match_record.h"
-#include "search/prepare_search_key.h"
-#include "search/scan_engine.h"
+#include "io/line_reader.h"
+#include "io/line_writer.h"
+#include "core/match_record.h"
+#include "core/prepare_search_key.h"
+#include "scan/scan_engine.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/step_loop.h"
 
 #include "app/program_steps.h"
-#include "base/run_error.h"
+#include "core/run_error.h"
 #include "errors/error_trap.h"
 #include "files/file_dialogue.h"
 #include "search/search_steps.h"

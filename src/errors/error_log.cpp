@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "base/run_error.h"
-#include "platform/open_file.h"
-#include "platform/write_all.h"
+#include "core/run_error.h"
+#include "io/open_file.h"
+#include "io/write_all.h"
 
 namespace tarnwell {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_identity.h"
+#include "fs/file_identity.h"
 
 namespace tarnwell {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "errors/error_log.h"
-#include "errors/error_messages.h"
-#include "base/run_error.h"
-#include "platform/file_identity.h"
-#include "platform/path_resolution.h"
+#include "core/error_messages.h"
+#include "core/run_error.h"
+#include "fs/file_identity.h"
+#include "fs/path_resolution.h"
 
 namespace tarnwell {
 namespace {

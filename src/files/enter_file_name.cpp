@@ -1,11 +1,11 @@
 #include "files/enter_file_name.h"
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "files/file_name_pieces.h"
-#include "platform/directory_search.h"
-#include "platform/file_identity.h"
-#include "platform/path_resolution.h"
-#include "platform/terminal_file.h"
+#include "fs/directory_search.h"
+#include "fs/file_identity.h"
+#include "fs/path_resolution.h"
+#include "fs/terminal_file.h"
 
 namespace tarnwell {
 

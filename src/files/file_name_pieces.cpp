@@ -1,6 +1,6 @@
 #include "files/file_name_pieces.h"
 
-#include "platform/directory_search.h"
+#include "fs/directory_search.h"
 
 namespace tarnwell {
 

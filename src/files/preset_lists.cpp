@@ -1,10 +1,10 @@
 #include "files/preset_lists.h"
 
-#include "base/ascii_fold.h"
-#include "base/screen.h"
-#include "platform/directory_search.h"
-#include "platform/line_reader.h"
-#include "platform/path_resolution.h"
+#include "core/ascii_fold.h"
+#include "core/screen.h"
+#include "fs/directory_search.h"
+#include "io/line_reader.h"
+#include "fs/path_resolution.h"
 
 namespace tarnwell {
 

@@ -2,7 +2,7 @@
 #include "files/file_dialogue.h"
 #include "files/file_name_pieces.h"
 #include "frame/title_screen.h"
-#include "platform/directory_search.h"
+#include "fs/directory_search.h"
 
 namespace tarnwell {
 

@@ -1,6 +1,6 @@
 #include "files/enter_file_name.h"
 #include "files/file_dialogue.h"
-#include "platform/directory_search.h"
+#include "fs/directory_search.h"
 
 namespace tarnwell {
 

@@ -1,35 +1,30 @@
 #include "find/batch_options.h"
 
-#include <array>
 #include <vector>
 
-#include "base/ascii_fold.h"
-#include "base/screen.h"
-#include "base/shell_quote.h"
+#include "core/ascii_fold.h"
+#include "core/screen.h"
+#include "core/search_kinds.h"
+#include "core/shell_quote.h"
 
 namespace tarnwell {
 namespace {
 
-struct KindOption {
-  std::string_view longName;
-  std::string_view shortName;
-  char letter;
-};
-
-constexpr std::array<KindOption, 6> kKindOptions{{
-    {"--route", "-R", 'R'},
-    {"--state", "-S", 'S'},
-    {"--city", "-C", 'C'},
-    {"--grid", "-G", 'G'},
-    {"--zip", "-Z", 'Z'},
-    {"--hroute", "-H", 'H'},
-}};
-
-const KindOption* FindKindOption(std::string_view arg) {
-  for (const KindOption& option : kKindOptions) {
-    if (arg == option.longName || arg == option.shortName) return &option;
+const SearchKindRow* FindKindOption(std::string_view arg) {
+  for (const SearchKindRow& kind : kSearchKinds) {
+    if (arg == kind.optionName || (arg.size() == 2 && arg[0] == '-' && arg[1] == kind.letter)) return &kind;
   }
   return nullptr;
+}
+
+// "--route, --state, ... or --hroute".
+std::string KindOptionList() {
+  std::string list;
+  for (const SearchKindRow& kind : kSearchKinds) {
+    if (!list.empty()) list += &kind == &kSearchKinds.back() ? " or " : ", ";
+    list += kind.optionName;
+  }
+  return list;
 }
 
 // Collects what the arguments say; the first problem met is the one reported.
@@ -68,7 +63,7 @@ class Parser {
       request_.crlfOnStandardOutput = true;
     } else if (arg == "--print") {
       request_.print = true;
-    } else if (const KindOption* kind = FindKindOption(arg)) {
+    } else if (const SearchKindRow* kind = FindKindOption(arg)) {
       if (request_.kindLetter != 0) Problem("give only one kind of search");
       request_.kindLetter = kind->letter;
     } else if (FileOption(arg, "--output", request_.outputPath)) {
@@ -112,7 +107,7 @@ class Parser {
       return command;
     }
     if (request_.kindLetter == 0) {
-      Problem("no kind of search given (--route, --state, --city, --grid, --zip or --hroute)");
+      Problem("no kind of search given (" + KindOptionList() + ")");
     }
     if (positional_.empty()) {
       Problem("no search key given");

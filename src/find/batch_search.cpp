@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "base/shell_quote.h"
+#include "core/shell_quote.h"
 #include "build_settings.h"
-#include "platform/write_target.h"
-#include "platform/line_reader.h"
-#include "platform/line_writer.h"
-#include "platform/printer.h"
-#include "platform/signal_watch.h"
-#include "search/prepare_search_key.h"
-#include "search/print_job_title.h"
-#include "search/scan_engine.h"
+#include "fs/write_target.h"
+#include "io/line_reader.h"
+#include "io/line_writer.h"
+#include "print/printer.h"
+#include "io/signal_watch.h"
+#include "core/prepare_search_key.h"
+#include "core/print_job_title.h"
+#include "scan/scan_engine.h"
 
 namespace tarnwell {
 namespace {
@@ -84,7 +84,7 @@ std::unique_ptr<Printer> OpenRequestedPrinter(const BatchRequest& request, const
 }  // namespace
 
 int RunBatchSearch(const BatchRequest& request) {
-  const auto search = PrepareSearchKey(std::string_view(&request.kindLetter, 1), request.key);
+  const auto search = PrepareSearchKey(request.kindLetter, request.key);
   if (!search) throw std::logic_error("the parser lets only the six kind letters through");
 
   // The list first: when it cannot be read, no file has been touched.

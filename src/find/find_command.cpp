@@ -5,8 +5,9 @@
 #include <string>
 
 #include "build_settings.h"
-#include "errors/error_messages.h"
-#include "base/run_error.h"
+#include "core/error_messages.h"
+#include "core/run_error.h"
+#include "core/search_kinds.h"
 #include "find/batch_search.h"
 #include "find/batch_options.h"
 
@@ -15,17 +16,24 @@ namespace {
 
 constexpr int kTrouble = 2;
 
-constexpr const char* kHelp =
+constexpr const char* kHelpIntro =
     "Searches a list of packet-radio BBSs, one per line, and writes the lines that\n"
     "match to standard output, the way the interactive tarnwell searches.\n"
     "\n"
-    "KIND (exactly one):\n"
-    "  -R, --route    call sign: exact, or its beginning when KEY ends in *\n"
-    "  -S, --state    state, the first two characters of KEY\n"
-    "  -C, --city     city, or the beginning of its name\n"
-    "  -G, --grid     grid square; a final * matches its beginning\n"
-    "  -Z, --zip      zip code; * or # after the first character matches its beginning\n"
-    "  -H, --hroute   one or more whole parts of the H-route\n"
+    "KIND (exactly one):\n";
+
+// "  -R, --route    call sign: ..." for each kind of search.
+std::string KindHelp() {
+  std::string text;
+  for (const SearchKindRow& kind : kSearchKinds) {
+    std::string option = "  -" + std::string(1, kind.letter) + ", " + std::string(kind.optionName);
+    option.resize(17, ' ');
+    text += option + std::string(kind.optionHelp) + "\n";
+  }
+  return text;
+}
+
+constexpr const char* kHelp =
     "\n"
     "KEY is folded to upper case (a to z only). LIST is read from standard input\n"
     "when it is absent or -. Lines of LIST may end with CR LF, CR or LF.\n"
@@ -65,7 +73,7 @@ int RunFindCommand(std::span<const std::string_view> args) {
   const std::string usage(BatchUsageLine());
   switch (command.action) {
     case BatchCommand::Action::Help:
-      std::printf("%s\n\n%s", usage.c_str(), kHelp);
+      std::printf("%s\n\n%s%s%s", usage.c_str(), kHelpIntro, KindHelp().c_str(), kHelp);
       return std::fflush(stdout) == 0 ? 0 : kTrouble;
     case BatchCommand::Action::Version:
       std::printf("tarnwell-find %s\n", build::kVersion);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "find/find_command.h"
-#include "platform/signal_watch.h"
+#include "io/signal_watch.h"
 
 int main(int argc, char** argv) {
   // Like any filter: a reader that goes away (| head) ends the program

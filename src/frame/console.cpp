@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "frame/line_editor.h"
 
 namespace tarnwell {

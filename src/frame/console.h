@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/screen.h"
-#include "platform/terminal_device.h"
+#include "core/screen.h"
+#include "term/terminal_device.h"
 
 namespace tarnwell {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string>
 
-#include "base/key_event.h"
+#include "core/key_event.h"
 
 namespace tarnwell {
 

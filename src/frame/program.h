@@ -5,7 +5,7 @@
 
 #include "frame/console.h"
 #include "frame/shared_state.h"
-#include "platform/printer.h"
+#include "print/printer.h"
 
 namespace tarnwell {
 
@@ -36,7 +36,7 @@ struct Program {
   // The error trap's line: a trapped failure stays readable after the end.
   std::optional<KeptLine> keptOnExit;
   // The menu key that SearchMenu hands to EnterSearchKey.
-  std::uint8_t menuKey = 0;
+  char menuKey = 0;
   // Made when the printer is first switched on.
   std::optional<PrinterPreload> printerPreload;
 };

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
-#include "base/run_error.h"
-#include "platform/file_identity.h"
-#include "platform/line_reader.h"
-#include "platform/line_writer.h"
-#include "platform/path_resolution.h"
-#include "platform/printer.h"
-#include "search/prepare_search_key.h"
-#include "search/print_job_title.h"
-#include "search/scan_engine.h"
+#include "core/run_error.h"
+#include "fs/file_identity.h"
+#include "io/line_reader.h"
+#include "io/line_writer.h"
+#include "fs/path_resolution.h"
+#include "print/printer.h"
+#include "core/prepare_search_key.h"
+#include "core/print_job_title.h"
+#include "scan/scan_engine.h"
 
 namespace tarnwell {
 namespace {
@@ -155,7 +155,7 @@ class ScanOutput : public ScanListener {
 
 }  // namespace
 
-void SearchList(Program& program, std::string_view kindLetter, std::string_view typedKey,
+void SearchList(Program& program, char kindLetter, std::string_view typedKey,
                 const ScanOptions& options) {
   SharedState& state = program.state;
   ResultFiles files;

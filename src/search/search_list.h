@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "frame/program.h"
-#include "search/scan_engine.h"
+#include "scan/scan_engine.h"
 
 namespace tarnwell {
 
@@ -13,7 +13,7 @@ namespace tarnwell {
 // right after creating the output and remaining-records files. Failures throw
 // RunError (or std::bad_alloc) for the error trap; every file is closed when it
 // returns or unwinds. `options` set how often the keyboard is looked at.
-void SearchList(Program& program, std::string_view kindLetter, std::string_view typedKey,
+void SearchList(Program& program, char kindLetter, std::string_view typedKey,
                 const ScanOptions& options = {});
 
 }  // namespace tarnwell

@@ -1,14 +1,21 @@
 #include <cstdint>
+#include <string>
 
-#include "base/screen.h"
+#include "core/screen.h"
+#include "core/search_kinds.h"
 #include "search/search_steps.h"
 
 namespace tarnwell {
 namespace {
 
-constexpr std::string_view kMenuLine =
-    "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
-
+std::string MenuLine() {
+  std::string line = "Search for";
+  for (const SearchKindRow& kind : kSearchKinds) {
+    line += ' ';
+    line += kind.menuWord;
+  }
+  return line + " <Q>uit ?";
+}
 
 }  // namespace
 
@@ -16,7 +23,7 @@ Step SearchMenu(Program& program) {
   Console& console = program.console;
   console.ClearScreen();
   console.CenterLine(program.state.titleText, 2);
-  console.CenterLine(kMenuLine, 12);
+  console.CenterLine(MenuLine(), 12);
   // The label names what T would do now.
   console.CenterLine(program.state.printerSwitch ? "<T>oggle Line Printer off" : "<T>oggle Line Printer on",
                      25);
@@ -36,7 +43,7 @@ Step SearchMenu(Program& program) {
       case ' ':
         continue;
       default:
-        program.menuKey = key;
+        program.menuKey = static_cast<char>(key);
         return Step::EnterSearchKey;
     }
   }

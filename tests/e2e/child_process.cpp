@@ -12,7 +12,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/unique_fd.h"
+#include "io/unique_fd.h"
 
 extern char** environ;
 

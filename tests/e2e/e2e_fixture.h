@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "e2e/pty_screen.h"
-#include "platform/unique_fd.h"
+#include "io/unique_fd.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
 

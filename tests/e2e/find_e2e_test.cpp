@@ -60,7 +60,7 @@ class FindTest : public ::testing::Test {
 
 // The option of a kind letter, in its long and its short form.
 std::string LongOption(const WorkedExample& example) {
-  switch (example.kind[0]) {
+  switch (example.kind) {
     case 'R': return "--route";
     case 'H': return "--hroute";
     case 'G': return "--grid";
@@ -69,7 +69,7 @@ std::string LongOption(const WorkedExample& example) {
     default: return "--zip";
   }
 }
-std::string ShortOption(const WorkedExample& example) { return std::string("-") + example.kind[0]; }
+std::string ShortOption(const WorkedExample& example) { return std::string("-") + example.kind; }
 
 std::string LowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

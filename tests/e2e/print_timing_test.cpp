@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "e2e/e2e_fixture.h"
 #include "e2e/timing_list.h"
 #include "support/print_scheduler.h"

@@ -28,7 +28,7 @@ TEST_P(InteractiveExample, ResultsAndRemainingLines) {
   auto term = Start();
   ChooseFiles(*term, "list.txt", "out.txt", "rest.txt");
   // The menu key typed in lower case.
-  const std::string kindKey(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c.kind[0]))));
+  const std::string kindKey(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c.kind))));
   Search(*term, kindKey, c.typed);
 
   EXPECT_EQ(Read("OUT.TXT"), SampleText(c.results));

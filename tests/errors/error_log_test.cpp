@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error.h"
+#include "core/run_error.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell {

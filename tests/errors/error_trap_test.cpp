@@ -7,7 +7,7 @@
 
 #include "app/program_steps.h"
 #include "app/step_loop.h"
-#include "base/run_error.h"
+#include "core/run_error.h"
 #include "errors/error_log.h"
 #include "frame/title_screen.h"
 #include "support/temp_tree.h"
@@ -124,7 +124,7 @@ TEST_F(ErrorTrapTest, FailureDuringTheScanKeepsTheStatusRowAndWhatWasWritten) {
   program.state.printerSwitch = true;  // PRN.OUT is missing: no such device
   int number = 0;
   try {
-    SearchList(program, "H", "ZZ");
+    SearchList(program, 'H', "ZZ");
   } catch (const RunError& failure) {
     number = failure.number();
   }

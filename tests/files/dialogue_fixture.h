@@ -14,7 +14,7 @@
 #include "files/file_dialogue.h"
 #include "frame/program.h"
 #include "frame/title_screen.h"
-#include "platform/unique_fd.h"
+#include "io/unique_fd.h"
 #include "support/scripted_terminal.h"
 #include "support/temp_tree.h"
 

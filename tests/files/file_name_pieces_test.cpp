@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/directory_search.h"
+#include "fs/directory_search.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error.h"
-#include "base/screen.h"
+#include "core/run_error.h"
+#include "core/screen.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "files/dialogue_fixture.h"
 
 namespace tarnwell::test {

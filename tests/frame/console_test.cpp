@@ -1,4 +1,4 @@
-#include "base/ascii_fold.h"
+#include "core/ascii_fold.h"
 #include "frame/console.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "base/run_error.h"
-#include "platform/terminal_device.h"
+#include "core/run_error.h"
+#include "term/terminal_device.h"
 #include "search/search_fixture.h"
 #include "search/search_list.h"
 #include "support/print_scheduler.h"
@@ -37,7 +37,7 @@ class SpooledSearchTest : public test::SearchTest {
   ~SpooledSearchTest() override { ::unsetenv("CUPS_SERVER"); }
 
   // The error number SearchList ends with; 0 for none.
-  int Run(std::string_view kind, std::string_view key) {
+  int Run(char kind, std::string_view key) {
     try {
       SearchList(program, kind, key, kEveryLine);
     } catch (const RunError& failure) {
@@ -53,7 +53,7 @@ TEST_F(SpooledSearchTest, QAtThePauseSendsTheResultsSoFar) {
   // The pause comes after the first result; Q there ends the search.
   keys.HoldForPolls(0).Type(" ");
   keys.Type("q");
-  EXPECT_EQ(Run("S", "ZZ"), 0);
+  EXPECT_EQ(Run('S', "ZZ"), 0);
   EXPECT_EQ(scheduler.JobCount(), 1u);
   EXPECT_EQ(scheduler.Captured(), SampleText({1}));
 }
@@ -62,14 +62,14 @@ TEST_F(SpooledSearchTest, QAtThePauseSendsTheResultsSoFar) {
 // at once: what it was given goes to the paper.
 TEST_F(SpooledSearchTest, AFailureOfAnotherFileSendsWhatWasPrinted) {
   program.state.remainingFileName = "/dev/full";
-  EXPECT_EQ(Run("S", "ZZ"), 61);
+  EXPECT_EQ(Run('S', "ZZ"), 61);
   EXPECT_EQ(scheduler.Captured(), SampleText({1, 3}));
 }
 
 TEST_F(SpooledSearchTest, ATerminationDuringTheScanSendsWhatWasPrinted) {
   // An interrupt arrives at the check after line 3, the second result, of 5.
   keys.HoldForPolls(2).Press(KeyEvent::Named(NamedKey::Break));
-  EXPECT_THROW(SearchList(program, "S", "ZZ", kEveryLine), TerminationRequest);
+  EXPECT_THROW(SearchList(program, 'S', "ZZ", kEveryLine), TerminationRequest);
   EXPECT_EQ(scheduler.JobCount(), 1u);
   EXPECT_EQ(scheduler.Captured(), SampleText({1, 3}));
 }
@@ -77,12 +77,12 @@ TEST_F(SpooledSearchTest, ATerminationDuringTheScanSendsWhatWasPrinted) {
 // The printer's own failure: nothing is sent, not even later.
 TEST_F(SpooledSearchTest, APrinterThatFailsGetsNoJob) {
   scheduler.Run({"cupsreject", "cap"});
-  EXPECT_EQ(Run("S", "ZZ"), 24);
+  EXPECT_EQ(Run('S', "ZZ"), 24);
   EXPECT_EQ(scheduler.JobCount(), 0u);
 }
 
 TEST_F(SpooledSearchTest, NoResultMakesNoJob) {
-  EXPECT_EQ(Run("C", "NOWHERE"), 0);
+  EXPECT_EQ(Run('C', "NOWHERE"), 0);
   EXPECT_EQ(scheduler.JobCount(), 0u);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "base/run_error.h"
+#include "core/run_error.h"
 #include "search/search_fixture.h"
 #include "support/case_name.h"
 
@@ -30,7 +30,7 @@ const std::string kHeading = "The Route you requested is";
 // after a known line.
 const ScanOptions kEveryLine{.pollBytes = 1};
 
-int RunErrorNumber(Program& program, std::string_view kind, std::string_view key) {
+int RunErrorNumber(Program& program, char kind, std::string_view key) {
   try {
     SearchList(program, kind, key);
   } catch (const RunError& failure) {
@@ -77,7 +77,7 @@ TEST_F(SearchTest, RouteOnPaperHasItsHeadingAndOneEmptyLineTheOutputFileTheLineA
   tree.File("PRN.OUT", "");
   program.state.printerSwitch = true;
   program.state.outputFileName = "OUT.TXT";
-  SearchList(program, "R", "QX1CD");
+  SearchList(program, 'R', "QX1CD");
   EXPECT_EQ(tree.Read("PRN.OUT"), kHeading + "\r\n\r\n" + SampleText({2}));
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({2}));
 }
@@ -85,12 +85,12 @@ TEST_F(SearchTest, RouteOnPaperHasItsHeadingAndOneEmptyLineTheOutputFileTheLineA
 TEST_F(SearchTest, PrinterTakesEveryResultAndIsOnlyOpenedForOne) {
   tree.File("PRN.OUT", "");
   program.state.printerSwitch = true;
-  SearchList(program, "G", "A*");
+  SearchList(program, 'G', "A*");
   EXPECT_EQ(tree.Read("PRN.OUT"), SampleText({2, 3}));
 
   // No result, no printer: a missing device is never noticed.
   std::filesystem::remove(tree.root() / "PRN.OUT");
-  SearchList(program, "C", "HEIGHTS");
+  SearchList(program, 'C', "HEIGHTS");
   EXPECT_FALSE(Exists("PRN.OUT"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(SearchTest, PrinterFailureComesAfterTheResultReachedFileAndScreen) {
   program.state.printerSwitch = true;  // PRN.OUT does not exist: no such device
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
-  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 68);
+  EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 68);
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_EQ(Row(23), Padded(SampleLine(1)));
@@ -108,7 +108,7 @@ TEST_F(SearchTest, OutputFailureEndsTheSearchBeforeTheResultIsPrinted) {
   tree.File("PRN.OUT", "");
   program.state.printerSwitch = true;
   program.state.outputFileName = "/dev/full";
-  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 61);
+  EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 61);
   EXPECT_EQ(tree.Read("PRN.OUT"), "");
 }
 
@@ -117,7 +117,7 @@ TEST_F(SearchTest, QAtThePauseAfterLineKLeavesLineKOutOfTheRemainingFile) {
   program.state.remainingFileName = "REST.TXT";
   // The key arrives at the check after line 4; line 4 is no result.
   keys.HoldForPolls(3).Type("Q").Type("q");
-  SearchList(program, "H", "ZZ", kEveryLine);
+  SearchList(program, 'H', "ZZ", kEveryLine);
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1, 3}));
   EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2}));
   EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
@@ -129,7 +129,7 @@ TEST_F(SearchTest, AnyOtherAnswerResumesAndAWaitingKeyPausesAgainAtOnce) {
   // After line 1: a Q typed during the scan only pauses, Enter resumes, the
   // key already waiting pauses again before line 1 is written, and Q ends.
   keys.Type("Q").Type("\r").Type("y").Type("Q");
-  SearchList(program, "H", "AB12", kEveryLine);
+  SearchList(program, 'H', "AB12", kEveryLine);
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_EQ(Row(25), Centered("Hit <Space> to continue <Q>uit processing ? "));
@@ -138,7 +138,7 @@ TEST_F(SearchTest, AnyOtherAnswerResumesAndAWaitingKeyPausesAgainAtOnce) {
 TEST_F(SearchTest, ResultsAfterAResumeContinueAboveTheStatusRow) {
   program.state.outputFileName = "OUT.TXT";
   keys.HoldForPolls(1).Type(" ").Type(" ");  // pause after line 2, go on
-  SearchList(program, "R", "*", kEveryLine);
+  SearchList(program, 'R', "*", kEveryLine);
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1, 2, 3, 4, 5}));
   EXPECT_EQ(Row(25), Searching("", " Hit <Space> to stop"));
   for (int i = 0; i < 5; ++i) EXPECT_EQ(Row(19 + i), Padded(SampleLine(i + 1)));
@@ -149,7 +149,7 @@ TEST_F(SearchTest, KeyWaitingAtTheStartStopsTheScanAtItsFirstCheck) {
   program.state.remainingFileName = "REST.TXT";
   program.state.outputFileName = "OUT.TXT";
   keys.Type("Q").Type("Q");
-  SearchList(program, "R", "QX1*");  // the keyboard is looked at after each result
+  SearchList(program, 'R', "QX1*");  // the keyboard is looked at after each result
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_TRUE(keys.empty());
@@ -161,21 +161,21 @@ TEST_F(SearchTest, AppendKeepsEarlierResultsTheRemainingFileIsReplacedAnyway) {
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
   program.state.appendAnswer = "Y";
-  SearchList(program, "S", "ZZ");
+  SearchList(program, 'S', "ZZ");
   EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n" + SampleText({1, 3}));
   EXPECT_EQ(tree.Read("REST.TXT"), SampleText({2, 4, 5}));
 
   // Without "Y" the output file holds this search alone, empty when it finds
   // nothing.
   program.state.appendAnswer = "N";
-  SearchList(program, "C", "HEIGHTS");
+  SearchList(program, 'C', "HEIGHTS");
   EXPECT_EQ(tree.Read("OUT.TXT"), "");
 }
 
 TEST_F(SearchTest, AppendingCreatesAMissingOutputFile) {
   program.state.outputFileName = "OUT.TXT";
   program.state.appendAnswer = "Y";
-  SearchList(program, "Z", "99501");
+  SearchList(program, 'Z', "99501");
   EXPECT_EQ(tree.Read("OUT.TXT"), SampleText({1}));
 }
 
@@ -185,7 +185,7 @@ TEST_F(SearchTest, TypedNamesFindTheirFilesWhateverTheCase) {
   tree.File("out.txt", "OLD\r\n");
   program.state.outputFileName = "OUT.TXT";
   program.state.appendAnswer = "Y";
-  SearchList(program, "H", "ZZ");
+  SearchList(program, 'H', "ZZ");
   EXPECT_EQ(tree.Read("out.txt"), "OLD\r\n" + SampleText({3}));
   EXPECT_FALSE(Exists("OUT.TXT"));
 }
@@ -198,7 +198,7 @@ TEST_F(SearchTest, KindLetterWithoutASearchCreatesTheFilesAndOpensNoList) {
   program.state.remainingFileName = "REST.TXT";
   program.state.lastFileOpened = "OUTFILE.TRN";
   console.CenterLine("hint", 25);
-  SearchList(program, "5", "ABC");
+  SearchList(program, '5', "ABC");
   EXPECT_EQ(tree.Read("OUT.TXT"), "");
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_EQ(program.state.lastFileOpened, "OUTFILE.TRN");
@@ -208,7 +208,7 @@ TEST_F(SearchTest, KindLetterWithoutASearchCreatesTheFilesAndOpensNoList) {
 TEST_F(SearchTest, ANameOfOneBlankMeansNoFile) {
   program.state.outputFileName = " ";
   program.state.remainingFileName = " ";
-  SearchList(program, "H", "ZZ");
+  SearchList(program, 'H', "ZZ");
   EXPECT_FALSE(Exists(" "));
   EXPECT_EQ(Row(23), Padded(SampleLine(3)));
 }
@@ -217,7 +217,7 @@ TEST_F(SearchTest, EmptyListGivesEmptyFiles) {
   tree.File("LIST.TXT", "");
   program.state.outputFileName = "OUT.TXT";
   program.state.remainingFileName = "REST.TXT";
-  SearchList(program, "R", "*");
+  SearchList(program, 'R', "*");
   EXPECT_EQ(tree.Read("OUT.TXT"), "");
   EXPECT_EQ(tree.Read("REST.TXT"), "");
   EXPECT_EQ(Row(25), Searching(""));
@@ -226,7 +226,7 @@ TEST_F(SearchTest, EmptyListGivesEmptyFiles) {
 TEST_F(SearchTest, MissingListFileIsFileNotFoundAndNamedAsLastOpened) {
   std::filesystem::remove(tree.root() / "LIST.TXT");
   program.state.outputFileName = "OUT.TXT";
-  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 53);
+  EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 53);
   EXPECT_EQ(program.state.lastFileOpened, "LIST.TXT");
   EXPECT_TRUE(Exists("OUT.TXT"));
   EXPECT_EQ(Row(25), Searching(".ZZ."));
@@ -235,7 +235,7 @@ TEST_F(SearchTest, MissingListFileIsFileNotFoundAndNamedAsLastOpened) {
 TEST_F(SearchTest, OutputFileFailureLeavesLastFileOpenedAsItWas) {
   program.state.lastFileOpened = "OUTFILE.TRN";
   program.state.outputFileName = "NODIR\\OUT.TXT";
-  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 76);
+  EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 76);
   EXPECT_EQ(program.state.lastFileOpened, "OUTFILE.TRN");
 }
 
@@ -254,7 +254,7 @@ TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
     program.state.outputFileName = "OUT.TXT";
     program.state.remainingFileName = c.remainingName;
     program.state.appendAnswer = "Y";
-    EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 70);
+    EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 70);
     EXPECT_EQ(tree.Read("OUT.TXT"), "EARLIER\r\n");
   }
 
@@ -263,12 +263,12 @@ TEST_F(SearchTest, RemainingFileThatIsTheOutputFileIsASharingConflict) {
   program.state.outputFileName = "NEW.TXT";
   program.state.remainingFileName = "new.txt";
   program.state.appendAnswer = "";
-  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 70);
+  EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 70);
 
   // One device under both names loses nothing.
   program.state.outputFileName = "/dev/null";
   program.state.remainingFileName = "/dev/null";
-  EXPECT_EQ(RunErrorNumber(program, "H", "ZZ"), 0);
+  EXPECT_EQ(RunErrorNumber(program, 'H', "ZZ"), 0);
 }
 
 }  // namespace

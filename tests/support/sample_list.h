@@ -42,7 +42,7 @@ inline std::string AllSamples(std::string_view end = "\r\n") { return SampleText
 // the scan, so the lines after it are in neither.
 struct WorkedExample {
   const char* name;
-  const char* kind;         // the menu letter: R, H, G, C, S or Z
+  char kind;                // the menu letter: R, H, G, C, S or Z
   const char* typed;        // the key as typed
   const char* preparedKey;  // the key the scan looks for, as the status line shows it
   std::vector<int> results;
@@ -52,25 +52,25 @@ struct WorkedExample {
 
 inline const std::vector<WorkedExample>& WorkedExamples() {
   static const std::vector<WorkedExample> examples = {
-      {"RouteFirstLine", "R", "QX1AB", "QX1AB  ", {1}, {}, true},
-      {"RouteEndsTheScan", "R", "QX1CD", "QX1CD  ", {2}, {1}, true},
-      {"RoutePrefix", "R", "QX1*", "QX1", {1, 2}, {3, 4, 5}},
-      {"RouteEveryLine", "R", "*", "", {1, 2, 3, 4, 5}, {}},
-      {"HRoutePart", "H", "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
-      {"HRouteTwoParts", "H", "ZZ.CTRY", ".ZZ.CTRY.", {1, 3}, {2, 4, 5}},
-      {"HRouteGridPart", "H", "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
-      {"GridExact", "G", "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
-      {"GridWildcard", "G", "A*", ".A", {2, 3}, {1, 4, 5}},
-      {"GridFindsAnyPart", "G", "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
-      {"City", "C", "TESTVILLE", "TESTVILLE", {1, 2}, {3, 4, 5}},
-      {"CityOfTwoWords", "C", "TESTVILLE HEIGHTS", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
-      {"CityNotInTheMiddle", "C", "HEIGHTS", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
-      {"State", "S", "ZZ", " ZZ ", {1, 3}, {2, 4, 5}},
-      {"StateOfTwoLetters", "S", "ZZZ", " ZZ ", {1, 3}, {2, 4, 5}},
-      {"ZipExact", "Z", "99501", " 99501 ", {1}, {2, 3, 4, 5}},
-      {"ZipWildcardStar", "Z", "995*", " 995", {1, 2}, {3, 4, 5}},
-      {"ZipWildcardHash", "Z", "99#", " 99", {1, 2, 3}, {4, 5}},
-      {"ZipLeadingStarIsACharacter", "Z", "*99", " *99 ", {}, {1, 2, 3, 4, 5}},
+      {"RouteFirstLine", 'R', "QX1AB", "QX1AB  ", {1}, {}, true},
+      {"RouteEndsTheScan", 'R', "QX1CD", "QX1CD  ", {2}, {1}, true},
+      {"RoutePrefix", 'R', "QX1*", "QX1", {1, 2}, {3, 4, 5}},
+      {"RouteEveryLine", 'R', "*", "", {1, 2, 3, 4, 5}, {}},
+      {"HRoutePart", 'H', "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
+      {"HRouteTwoParts", 'H', "ZZ.CTRY", ".ZZ.CTRY.", {1, 3}, {2, 4, 5}},
+      {"HRouteGridPart", 'H', "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
+      {"GridExact", 'G', "AB12", ".AB12.", {2}, {1, 3, 4, 5}},
+      {"GridWildcard", 'G', "A*", ".A", {2, 3}, {1, 4, 5}},
+      {"GridFindsAnyPart", 'G', "ZZ", ".ZZ.", {1, 3}, {2, 4, 5}},
+      {"City", 'C', "TESTVILLE", "TESTVILLE", {1, 2}, {3, 4, 5}},
+      {"CityOfTwoWords", 'C', "TESTVILLE HEIGHTS", "TESTVILLE HEIGHTS", {2}, {1, 3, 4, 5}},
+      {"CityNotInTheMiddle", 'C', "HEIGHTS", "HEIGHTS", {}, {1, 2, 3, 4, 5}},
+      {"State", 'S', "ZZ", " ZZ ", {1, 3}, {2, 4, 5}},
+      {"StateOfTwoLetters", 'S', "ZZZ", " ZZ ", {1, 3}, {2, 4, 5}},
+      {"ZipExact", 'Z', "99501", " 99501 ", {1}, {2, 3, 4, 5}},
+      {"ZipWildcardStar", 'Z', "995*", " 995", {1, 2}, {3, 4, 5}},
+      {"ZipWildcardHash", 'Z', "99#", " 99", {1, 2, 3}, {4, 5}},
+      {"ZipLeadingStarIsACharacter", 'Z', "*99", " *99 ", {}, {1, 2, 3, 4, 5}},
   };
   return examples;
 }

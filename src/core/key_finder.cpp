@@ -1,0 +1,131 @@
+#include "core/key_finder.h"
+
+#include <cstring>
+
+#include "core/cpu_features.h"
+
+#if defined(__x86_64__) || defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace tarnwell {
+
+KeyFinder::KeyFinder(std::string_view needle, std::string_view sample) : needle_(needle) {
+  if (needle.size() < 2) return;
+  std::array<std::uint32_t, 256> counts{};
+  for (unsigned char c : sample) ++counts[c];
+  // Without a sample, assume blanks and dots are common, digits less so.
+  counts[' '] += 4;
+  counts['.'] += 2;
+  for (unsigned char c = '0'; c <= '9'; ++c) counts[c] += 1;
+  const auto count = [&](std::size_t i) { return counts[static_cast<unsigned char>(needle[i])]; };
+  first_ = 0;
+  for (std::size_t i = 1; i < needle.size(); ++i) {
+    if (count(i) < count(first_)) first_ = i;
+  }
+  // The second byte: the rarest of the others, and among equally rare ones
+  // the farthest from the first, since neighbouring bytes tend to go together
+  // ("ZZ" in a state and in a route alike).
+  const auto distance = [&](std::size_t i) { return i > first_ ? i - first_ : first_ - i; };
+  second_ = first_ == 0 ? 1 : 0;
+  for (std::size_t i = 0; i < needle.size(); ++i) {
+    if (i == first_) continue;
+    if (count(i) < count(second_) || (count(i) == count(second_) && distance(i) > distance(second_))) second_ = i;
+  }
+}
+
+namespace {
+
+// The candidates of one step: a set bit for each start whose two tested bytes
+// fit. Each is then compared in full, lowest first.
+// Keys are short: a loop the compiler unrolls beats a call to memcmp, which
+// costs more than the compare itself when nearly every candidate fails.
+inline bool SameBytes(const char* text, std::string_view needle) {
+  if (needle.size() > 16) return std::memcmp(text, needle.data(), needle.size()) == 0;
+  for (std::size_t i = 0; i < needle.size(); ++i) {
+    if (text[i] != needle[i]) return false;
+  }
+  return true;
+}
+
+inline const char* Verify(const char* p, std::uint64_t hits, std::string_view needle) {
+  while (hits != 0) {
+    const char* start = p + __builtin_ctzll(hits);
+    if (SameBytes(start, needle)) return start;
+    hits &= hits - 1;
+  }
+  return nullptr;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TARNWELL_KEY_FINDER_AVX2 1
+// A set byte for each of the 32 starts at q whose two tested bytes fit.
+__attribute__((target("avx2"))) inline __m256i Candidates(const char* q, std::size_t first, std::size_t second,
+                                                         __m256i a, __m256i b) {
+  const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + first));
+  const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + second));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(va, a), _mm256_cmpeq_epi8(vb, b));
+}
+
+// 64 starts a step in two halves whose candidates are joined before the one
+// branch, so that a block without candidates costs no more than the loads.
+// Returns where it stopped (fewer than m + 63 bytes left) or sets `found`.
+__attribute__((target("avx2"))) const char* FindAvx2(const char* p, const char* end, std::string_view needle,
+                                                     std::size_t first, std::size_t second, const char** found) {
+  const std::size_t m = needle.size();
+  const __m256i a = _mm256_set1_epi8(needle[first]);
+  const __m256i b = _mm256_set1_epi8(needle[second]);
+  while (static_cast<std::size_t>(end - p) >= m + 63) {
+    const __m256i low = Candidates(p, first, second, a, b);
+    const __m256i high = Candidates(p + 32, first, second, a, b);
+    if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)) == 0) {
+      const std::uint64_t hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+                                 (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
+      if (const char* start = Verify(p, hits, needle)) {
+        *found = start;
+        return p;
+      }
+    }
+    p += 64;
+  }
+  while (static_cast<std::size_t>(end - p) >= m + 31) {
+    const std::uint64_t hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(Candidates(p, first, second, a, b)));
+    if (const char* start = Verify(p, hits, needle)) {
+      *found = start;
+      return p;
+    }
+    p += 32;
+  }
+  return p;
+}
+#endif
+
+}  // namespace
+
+const char* KeyFinder::Find(const char* p, const char* end) const {
+  const std::size_t m = needle_.size();
+  if (static_cast<std::size_t>(end - p) < m) return nullptr;
+  if (m == 1) return static_cast<const char*>(std::memchr(p, needle_[0], static_cast<std::size_t>(end - p)));
+#if defined(TARNWELL_KEY_FINDER_AVX2)
+  if (UseAvx2()) {
+    const char* found = nullptr;
+    p = FindAvx2(p, end, needle_, first_, second_, &found);
+    if (found != nullptr) return found;
+  }
+#endif
+#if defined(__SSE2__)
+  const __m128i a = _mm_set1_epi8(needle_[first_]);
+  const __m128i b = _mm_set1_epi8(needle_[second_]);
+  // Every start tested in one step, p to p + 15, must leave room for the needle.
+  while (static_cast<std::size_t>(end - p) >= m + 15) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + first_));
+    const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + second_));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(va, a), _mm_cmpeq_epi8(vb, b))));
+    if (const char* start = Verify(p, hits, needle_)) return start;
+    p += 16;
+  }
+#endif
+  return static_cast<const char*>(memmem(p, static_cast<std::size_t>(end - p), needle_.data(), m));
+}
+
+}  // namespace tarnwell

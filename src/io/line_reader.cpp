@@ -1,0 +1,155 @@
+#include "io/line_reader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "core/run_error.h"
+#include "core/shell_quote.h"
+#include "io/line_ends.h"
+#include "io/open_file.h"
+#include "io/signal_watch.h"
+
+namespace tarnwell {
+
+namespace {
+
+[[noreturn]] void RaiseOutOfMemory(const std::string& name) {
+  throw RunError(kOutOfMemory, name + ": out of memory for a line");
+}
+
+// ENOENT covers both a missing file and a missing directory on its path; the
+// two have different error numbers, so look at the directory part.
+int OpenErrno(const std::string& path, int err) {
+  if (err != ENOENT) return err;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return err;
+  struct stat info {};
+  const std::string directory = path.substr(0, slash);
+  if (::stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return ENOTDIR;
+  return err;
+}
+
+}  // namespace
+
+LineReader LineReader::Open(const std::string& path) {
+  UniqueFd fd = OpenFile(path, O_RDONLY);
+  if (!fd.valid()) RaiseFileError(FileOperation::OpenForReading, OpenErrno(path, errno), ShellQuoted(path));
+  return LineReader(std::move(fd), ShellQuoted(path));
+}
+
+LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
+    : name_(std::move(name)), fd_(std::move(fd)) {
+  blockSize_ = blockSize > 0 ? blockSize : 1;
+  struct stat info {};
+  mayWait_ = ::fstat(fd_.get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
+  capacity_ = blockSize_;
+  try {
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  } catch (const std::bad_alloc&) {
+    RaiseOutOfMemory(name_);
+  }
+}
+
+std::string_view LineReader::Fill() {
+  while (begin_ >= complete_) {
+    if (eof_) {
+      complete_ = end_;
+      return {buffer_.get() + begin_, end_ - begin_};
+    }
+    ReadMore();
+  }
+  return {buffer_.get() + begin_, complete_ - begin_};
+}
+
+void LineReader::ReadMore() {
+  // Only the unfinished line is left; move it to the front, or make room for a
+  // line longer than the buffer.
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (capacity_ > blockSize_ && end_ < blockSize_ / 2) {
+    // A long line has gone by: give its room back.
+    std::unique_ptr<char[]> smaller;
+    try {
+      smaller = std::make_unique_for_overwrite<char[]>(blockSize_);
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory(name_);
+    }
+    std::memcpy(smaller.get(), buffer_.get(), end_);
+    buffer_ = std::move(smaller);
+    capacity_ = blockSize_;
+  }
+  if (end_ == capacity_) {
+    std::unique_ptr<char[]> bigger;
+    try {
+      if (capacity_ > SIZE_MAX / 2) throw std::bad_alloc();
+      bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+    } catch (const std::bad_alloc&) {
+      RaiseOutOfMemory(name_);
+    }
+    std::memcpy(bigger.get(), buffer_.get(), end_);
+    buffer_ = std::move(bigger);
+    capacity_ *= 2;
+  }
+
+  const std::size_t oldEnd = end_;
+  ssize_t got;
+  for (;;) {
+    // A pipe, terminal or socket may have nothing yet (a named pipe even no
+    // writer, when read() would say end of file at once): wait for bytes or
+    // the end in a wait that a termination signal ends.
+    if (mayWait_) AwaitReady(fd_.get(), POLLIN);
+    got = ::read(fd_.get(), buffer_.get() + end_, capacity_ - end_);
+    if (got >= 0 || errno != EINTR) break;
+    if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+  }
+  if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
+  if (got == 0) {
+    eof_ = true;
+    complete_ = end_;
+    return;
+  }
+  end_ += DropNuls(buffer_.get() + end_, static_cast<std::size_t>(got));
+
+  // Look for the last line end among the new bytes, and at the old last byte,
+  // which may be a CR that was waiting to learn whether an LF follows it.
+  const std::size_t from = std::max(begin_, oldEnd > 0 ? oldEnd - 1 : 0);
+  const char* base = buffer_.get();
+  const char* last = FindLastLineEnd(base + from, base + end_);
+  if (last == nullptr) {
+    complete_ = begin_;
+    return;
+  }
+  if (*last == '\r' && last + 1 == base + end_) {
+    // The next read may bring the LF that belongs to this CR: stop at the line
+    // end before it.
+    // Bytes before `from` hold no line end: they were all consumed up to there.
+    const char* before = FindLastLineEnd(base + from, last);
+    complete_ = before == nullptr ? begin_ : static_cast<std::size_t>(before + 1 - base);
+    return;
+  }
+  complete_ = static_cast<std::size_t>(last + 1 - base);
+}
+
+bool LineReader::Next(std::string_view& line) {
+  const std::string_view text = Fill();
+  if (text.empty()) return false;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  const char* stop = FindLineEnd(p, end);
+  line = std::string_view(p, static_cast<std::size_t>(stop - p));
+  Consume(static_cast<std::size_t>(stop - p) + (stop == end ? 0 : LineEndLength(stop, end)));
+  return true;
+}
+
+}  // namespace tarnwell

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "io/unique_fd.h"
+
+namespace tarnwell {
+
+// Reads a text file one line at a time through a large buffer. A line ends at
+// CR LF, at CR alone or at LF alone; the line end is not part of the line; NUL
+// bytes are dropped; the last line needs no line end. Lines of any length.
+class LineReader {
+ public:
+  // Big enough that a scan of a list in the page cache spends its time judging
+  // lines rather than in read(); grown only for a line longer than this.
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+
+  // Opens `path` for reading; throws RunError (53 missing file, 76 missing
+  // directory, 75 refused, ...) when it cannot. The open never waits; a named
+  // pipe without a writer is waited for by the first read.
+  static LineReader Open(const std::string& path);
+  // Takes ownership of an open descriptor (standard input, a pipe, a file).
+  // `blockSize` is how much one read() asks for; tests make it tiny to put
+  // line ends on every block boundary.
+  explicit LineReader(UniqueFd fd, std::string name = {}, std::size_t blockSize = kDefaultBlockSize);
+
+  // Gives the next line; false at the end of the file. The view stays valid
+  // until the next call. Read failures throw RunError; a termination signal
+  // while a read waits throws TerminationRequest.
+  bool Next(std::string_view& line);
+
+  // Bulk access for scanners that judge many lines per call. Gives the buffered
+  // text ahead, cut after the last line end whose kind is already known: whole
+  // lines, each with its line end, and at the end of the file also the last line
+  // without one. Empty only at the end of the file. Within the view a CR that is
+  // followed by an LF ends the line together with it; a CR as the view's last
+  // byte is a line end of its own. The view stays valid until the next call of
+  // Fill, Next or Consume.
+  std::string_view Fill();
+  // Marks the first `count` bytes of the last Fill view as used; `count` must
+  // fall on a line boundary of that view.
+  void Consume(std::size_t count) { begin_ += count; }
+
+  // How messages name the file: the path quoted (ShellQuoted) when Open made
+  // it, else the name the owner gave.
+  const std::string& name() const { return name_; }
+  // For a reader that reads the same descriptor in its own way (BlockReader):
+  // the descriptor, which stays owned here, how much one read asks for, and
+  // whether anything has been read yet.
+  int descriptor() const { return fd_.get(); }
+  std::size_t blockSize() const { return blockSize_; }
+  bool untouched() const { return end_ == 0 && !eof_; }
+
+ private:
+  void ReadMore();
+
+  std::string name_;
+  UniqueFd fd_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t blockSize_ = kDefaultBlockSize;
+  std::size_t capacity_ = 0;
+  std::size_t begin_ = 0;     // first unused byte
+  std::size_t complete_ = 0;  // end of the whole lines known so far
+  std::size_t end_ = 0;       // end of the bytes read (NUL bytes already taken out)
+  bool eof_ = false;
+  bool mayWait_ = false;  // not a regular file: a read may have to wait
+};
+
+}  // namespace tarnwell

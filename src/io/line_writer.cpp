@@ -1,0 +1,169 @@
+#include "io/line_writer.h"
+
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "core/run_error.h"
+#include "core/shell_quote.h"
+#include "io/open_file.h"
+#include "io/signal_watch.h"
+#include "core/terminal_glyphs.h"
+#include "io/write_all.h"
+
+namespace tarnwell {
+
+namespace {
+
+constexpr std::size_t kBufferSize = std::size_t{256} << 10;
+
+}  // namespace
+
+LineWriter LineWriter::Open(const std::string& path, Mode mode, LineEnd lineEnd) {
+  UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : O_TRUNC));
+  if (!fd.valid()) {
+    RaiseFileError(mode == Mode::Append ? FileOperation::OpenForAppending : FileOperation::OpenForWriting,
+                   errno, ShellQuoted(path));
+  }
+  return LineWriter(std::move(fd), ShellQuoted(path), lineEnd);
+}
+
+LineWriter LineWriter::Wrap(int fd, std::string name, LineEnd lineEnd) {
+  UniqueFd copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+  if (!copy.valid()) RaiseFileError(FileOperation::OpenForWriting, errno, name);
+  return LineWriter(std::move(copy), std::move(name), lineEnd);
+}
+
+LineWriter::LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd)
+    : name_(std::move(name)), fd_(std::move(fd)), toTerminal_(::isatty(fd_.get()) == 1), lineEnd_(lineEnd) {
+  try {
+    buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+  } catch (const std::bad_alloc&) {
+    throw RunError(kOutOfMemory, name_ + ": out of memory for the write buffer");
+  }
+}
+
+LineWriter::~LineWriter() {
+  if (!fd_.valid() || failed_) return;
+  try {
+    Flush();
+  } catch (...) {
+    // A destructor may run while another error unwinds; that error wins.
+  }
+}
+
+void LineWriter::WriteOut(const char* p, std::size_t n) {
+  std::string shown;
+  if (toTerminal_) shown = TerminalGlyphs({p, n}, LineEndBytes::Kept);
+  if (const int err = WriteAll(fd_.get(), toTerminal_ ? std::string_view(shown) : std::string_view(p, n)); err != 0) {
+    Fail(err);
+  }
+}
+
+void LineWriter::Fail(int err) {
+  failed_ = true;
+  used_ = 0;
+  RaiseFileError(FileOperation::Write, err, name_);
+}
+
+void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
+  std::size_t total = 0;
+  for (std::string_view piece : pieces) total += piece.size();
+  // A terminal gets glyphs, converted a piece at a time; little in all, or
+  // small pieces, go through the buffer.
+  const bool small = used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kGatherAtLeast;
+  if (toTerminal_ || small) {
+    for (std::string_view piece : pieces) WriteLines(piece);
+    return;
+  }
+  Flush();
+  std::vector<iovec> vectors;
+  vectors.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+  std::size_t next = 0;  // the first piece not yet in `vectors`
+  std::size_t skip = 0;  // bytes of vectors.front() already written
+  while (next < pieces.size() || !vectors.empty()) {
+    while (next < pieces.size() && vectors.size() < IOV_MAX) {
+      vectors.push_back({const_cast<char*>(pieces[next].data()), pieces[next].size()});
+      ++next;
+    }
+    vectors.front().iov_base = static_cast<char*>(vectors.front().iov_base) + skip;
+    vectors.front().iov_len -= skip;
+    skip = 0;
+    if (PendingTermination() != 0) {
+      // The program is ending: the rest goes the one way that knows how
+      // long it may still wait.
+      for (const iovec& v : vectors) WriteOut(static_cast<const char*>(v.iov_base), v.iov_len);
+      for (; next < pieces.size(); ++next) WriteOut(pieces[next].data(), pieces[next].size());
+      return;
+    }
+    const ssize_t put = ::writev(fd_.get(), vectors.data(), static_cast<int>(vectors.size()));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (put == 0) Fail(ENOSPC);
+    // Drop what was written; a piece written in part stays, with its rest.
+    auto left = static_cast<std::size_t>(put);
+    std::size_t done = 0;
+    while (done < vectors.size() && left >= vectors[done].iov_len) left -= vectors[done++].iov_len;
+    vectors.erase(vectors.begin(), vectors.begin() + static_cast<std::ptrdiff_t>(done));
+    skip = left;
+  }
+}
+
+void LineWriter::Append(std::string_view bytes) {
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+}
+
+void LineWriter::WriteLine(std::string_view text) {
+  const std::string_view end = lineEndText();
+  if (used_ + text.size() + end.size() > kBufferSize) {
+    Flush();
+    if (text.size() + end.size() > kBufferSize) {
+      // Too long to buffer: the text goes straight out; its line end stays in
+      // the buffer, the one piece of a line the buffer ever holds on its own.
+      WriteOut(text.data(), text.size());
+      Append(end);
+      return;
+    }
+  }
+  Append(text);
+  Append(end);
+}
+
+void LineWriter::WriteLines(std::string_view lines) {
+  if (used_ + lines.size() <= kBufferSize) {
+    Append(lines);
+    return;
+  }
+  Flush();
+  if (lines.size() >= kBufferSize / 2) {
+    WriteOut(lines.data(), lines.size());
+  } else {
+    Append(lines);
+  }
+}
+
+void LineWriter::Flush() {
+  if (!fd_.valid() || used_ == 0) return;
+  const std::size_t n = used_;
+  used_ = 0;
+  WriteOut(buffer_.get(), n);
+}
+
+void LineWriter::Close() {
+  if (!fd_.valid()) return;
+  Flush();
+  if (const int err = fd_.Close(); err != 0) RaiseFileError(FileOperation::Close, err, name_);
+}
+
+}  // namespace tarnwell

@@ -39,6 +39,11 @@ class LineReader {
   // byte is a line end of its own. The view stays valid until the next call of
   // Fill, Next or Consume.
   std::string_view Fill();
+  // As Fill, but false at the end of the file, and after a read that ended no
+  // line it gives back at once, with `lines` empty and `held` the bytes that
+  // read brought, so that a scan can look at the keyboard however long the
+  // line is.
+  bool FillSome(std::string_view& lines, std::size_t& held);
   // Marks the first `count` bytes of the last Fill view as used; `count` must
   // fall on a line boundary of that view.
   void Consume(std::size_t count) { begin_ += count; }
@@ -64,6 +69,9 @@ class LineReader {
   std::size_t begin_ = 0;     // first unused byte
   std::size_t complete_ = 0;  // end of the whole lines known so far
   std::size_t end_ = 0;       // end of the bytes read (NUL bytes already taken out)
+  std::size_t lastRead_ = 0;  // bytes the last read brought
+  std::int64_t expected_ = -1;  // a regular file's bytes from where reading began; -1: not one
+  std::int64_t readSoFar_ = 0;
   bool eof_ = false;
   bool mayWait_ = false;  // not a regular file: a read may have to wait
 };

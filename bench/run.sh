@@ -231,7 +231,7 @@ if [[ ${BENCH_PTY:-1} != 0 ]]; then
   [[ -x $terminal_tests ]] || fail "missing $terminal_tests (BENCH_PTY=0 skips the terminal figures)"
   list=$data/list-${mb}mb-${seed}-realistic.txt
   status=0
-  out=$(TARNWELL_PTY_BENCH=1 TARNWELL_PTY_BENCH_LIST="$list" TARNWELL_PTY_BENCH_RG="$rg_bin" \
+  out=$(TARNWELL_PTY_BENCH=1 TARNWELL_PTY_BENCH_LIST="$list" TARNWELL_PTY_BENCH_KEY=WY TARNWELL_PTY_BENCH_RG="$rg_bin" \
     "$terminal_tests" --gtest_filter='ResultsTiming*' 2>&1) || status=$?
   ((status == 0)) || { tail -20 <<<"$out" >&2; fail "the terminal figures failed (status $status)"; }
   figure() { sed -n "s/^$1: *\([0-9.]*\) ms.*/\1/p" <<<"$out" | head -1; }
@@ -243,9 +243,9 @@ if [[ ${BENCH_PTY:-1} != 0 ]]; then
   [[ -n $program && -n $find_pty && -n $rg_pty && -n $program100k && -n $cat100k ]] ||
     { tail -20 <<<"$out" >&2; fail "a terminal figure is missing"; }
   v=$(ratio "$program" "$find_pty")
-  add realistic "its PTY search" "interactive, Enter to <A>nother <Q>uit, ms, beside tarnwell-find to a file" "$program" "$find_pty" "$v" "<=" 1.2
+  add realistic "state WY" "interactive, Enter to <A>nother <Q>uit, ms, beside tarnwell-find to a file" "$program" "$find_pty" "$v" "<=" 1.2
   v=$(ratio "$program" "$rg_pty")
-  add realistic "its PTY search" "interactive, ms, beside rg printing into the same terminal" "$program" "$rg_pty" "$v" "<=" 0.5
+  add realistic "state WY" "interactive, ms, beside rg printing into the same terminal" "$program" "$rg_pty" "$v" "<=" 0.5
   v=$(ratio "$program100k" "$cat100k")
   add "100,000 results" "state" "interactive, ms, beside cat of the results into the same terminal" "$program100k" "$cat100k" "$v" - -
 fi

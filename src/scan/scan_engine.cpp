@@ -402,8 +402,10 @@ std::string Sample(int fd) {
 // Reads ahead on threads of its own; false when none could be started.
 bool ScanReadAhead(LineReader& list, Scanner& scanner, const ScanOptions& options) {
   BlockReader::Settings settings;
-  // Blocks far larger than this gain nothing and cost memory in every buffer.
-  settings.blockSize = std::min(list.blockSize(), kReadAheadBlockSize);
+  // A reader made with smaller blocks than its default (tests, to put line
+  // ends on every boundary) gets them here too.
+  settings.blockSize =
+      list.blockSize() < LineReader::kDefaultBlockSize ? list.blockSize() : kReadAheadBlockSize;
   settings.threads = options.readAheadThreads;
   // Two buffers a thread keep it busy while the views use one; small blocks
   // (tests make them tiny, to put line ends on every boundary) get more, so

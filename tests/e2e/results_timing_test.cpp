@@ -67,6 +67,9 @@ TEST_F(ResultsTimingTest, ProgramBesideCat) {
 TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
   if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  // The state searched for (TARNWELL_PTY_BENCH_KEY), two letters.
+  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_KEY");
+  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
   // A second name for the list (the program looks names up among the
   // directory's files, which a symbolic link is not).
   std::error_code linked;
@@ -93,7 +96,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
       Confirm(*term);
     }
     PickKind(*term, "s");
-    TypeKey(*term, "ZZ");
+    TypeKey(*term, state);
     const auto enter = PtyScreen::Clock::now();
     term->Type(keys::kEnter);
     ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s)) << term->Dump();
@@ -103,7 +106,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   ASSERT_TRUE(EndedNormally(*term));
 
   // The batch command, results to a file, best of three like the bench.
-  const std::string find = std::string(TARNWELL_FIND_BINARY) + " -S ZZ '" + Path("list.txt").string() +
+  const std::string find = std::string(TARNWELL_FIND_BINARY) + " -S " + state + " '" + Path("list.txt").string() +
                            "' --output '" + Path("find.txt").string() + "'";
   PtyScreen::Clock::duration findTime = PtyScreen::Clock::duration::max();
   for (int run = 0; run < 3; ++run) {
@@ -123,7 +126,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   if (rg == nullptr || *rg == '\0') return;
   PtyScreen::Options options;
   options.binary = rg;
-  options.args = {"--no-line-number", "--color", "never", "-F", " ZZ ", "list.txt"};
+  options.args = {"--no-line-number", "--color", "never", "-F", " " + state + " ", "list.txt"};
   options.workDir = tree_.root();
   const auto rgStart = PtyScreen::Clock::now();
   PtyScreen printing(std::move(options));

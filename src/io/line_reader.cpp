@@ -129,9 +129,9 @@ void LineReader::ReadMore() {
     // writer, when read() would say end of file at once): wait for bytes or
     // the end in a wait that a termination signal ends.
     if (mayWait_) AwaitReady(fd_.get(), POLLIN);
-    // No more than a block at a time, also into the room of a long line, so
-    // that a scan hears of every block's worth of it (FillSome).
-    got = ::read(fd_.get(), buffer_.get() + end_, std::min(capacity_ - end_, blockSize_));
+    // Into the room of a long line no more than a default block at a time, so
+    // that a scan hears of every MiB of it (FillSome).
+    got = ::read(fd_.get(), buffer_.get() + end_, std::min(capacity_ - end_, std::max(blockSize_, kDefaultBlockSize)));
     if (got >= 0 || errno != EINTR) break;
     if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
   }

@@ -46,6 +46,7 @@ const char* FindAtLineStart(const char* p, const char* begin, const char* end, s
 void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, const KeyFinder& finder,
                 const KeyFinder* lineStartFinder, std::string_view lines, JudgedBlock& judged) {
   judged.lines.clear();
+  judged.results.clear();
   judged.rest.clear();
   judged.restSetOut = false;
   const char* begin = lines.data();
@@ -69,7 +70,11 @@ void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, 
     const char* next = stop == end ? end : stop + LineEndLength(stop, end);
     const std::string_view line(lineStart, static_cast<std::size_t>(stop - lineStart));
     const MatchResult result = MatchRecord(kind, key, line);
-    if (result.outcome != MatchOutcome::NotListed || result.text.size() != line.size()) {
+    if (result.outcome != MatchOutcome::NotListed) {
+      judged.lines.push_back({offset(lineStart), offset(next), static_cast<std::uint32_t>(judged.results.size()),
+                              static_cast<std::uint32_t>(result.text.size()), result.outcome});
+      judged.results += result.text;
+    } else if (result.text.size() != line.size()) {
       judged.lines.push_back({offset(lineStart), offset(next), offset(result.text.data()),
                               static_cast<std::uint32_t>(result.text.size()), result.outcome});
     }

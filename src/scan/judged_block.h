@@ -12,7 +12,8 @@
 namespace tarnwell {
 
 // A line of a block that holds the needle and is not simply NotListed as read.
-// Offsets are from the start of the block's lines; the text lies in the line.
+// Offsets are from the start of the block's lines; the text of a NotListed
+// line lies in the line, that of a result in JudgedBlock::results.
 struct JudgedLine {
   std::uint32_t start;
   std::uint32_t next;  // the start of the following line
@@ -21,15 +22,21 @@ struct JudgedLine {
   MatchOutcome outcome;
 };
 
-// What a reading thread found in one block: its judged lines in order and,
-// where they lie close together, the block's remaining records set out in one
-// piece (`rest`), exactly as the scan would write them: the lines as read,
-// and the texts of judged lines that are NotListed, each with the writer's
-// line end. The scan then writes them in one piece rather than in thousands.
-// On cache lines of its own: neighbouring blocks are filled by other threads.
+// What a reading thread found in one block: its judged lines in order, the
+// texts of its results one after the other (copied while the reading thread
+// has them in its cache, so that the writing thread reads them in one sweep
+// rather than missing its cache at every result), and, where the judged lines
+// lie close together, the block's remaining records set out in one piece
+// (`rest`), exactly as the scan would write them: the lines as read, and the
+// texts of judged lines that are NotListed, each with the writer's line end.
+// The scan then writes them in one piece rather than in thousands. A line is
+// in one of the two, so together they hold at most the block and its line
+// ends. On cache lines of its own: neighbouring blocks are filled by other
+// threads.
 struct alignas(64) JudgedBlock {
   bool judged = false;  // false: the reading thread had no memory for it, and the scan judges the block
   std::vector<JudgedLine> lines;
+  std::string results;
   std::string rest;
   bool restSetOut = false;
 };

@@ -32,19 +32,22 @@ bool ScanListener::ContinueAfterLine() { return true; }
 
 unsigned ScanOptions::DefaultReadAheadThreads() {
   // One core: the scan reads on its own thread, with no hand-offs. More: a
-  // few readers copy from the page cache faster than one; past three they
-  // only contend (measured on the bench's lists).
+  // few readers copy from the page cache faster than one; four were faster
+  // than three on the bench's lists, and more than four cost memory (each has
+  // its blocks and what it judged of them) for no gain.
   cpu_set_t cores;
   CPU_ZERO(&cores);
   const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
-  return count <= 1 ? 0u : static_cast<unsigned>(std::min(count, 3));
+  return count <= 1 ? 0u : static_cast<unsigned>(std::min(count, 4));
 }
 
 namespace {
 
 // The bytes of the list that a reading thread takes at a time: one hand-off
-// each way per block.
-constexpr std::size_t kReadAheadBlockSize = std::size_t{1} << 20;
+// each way per block. 256 KiB to 1 MiB were as fast on the bench's lists; at
+// 1 MiB, four readers' blocks and what they judged of them (on a list where
+// nearly every line is a result) passed 16 MB of memory.
+constexpr std::size_t kReadAheadBlockSize = std::size_t{512} << 10;
 // The finder's sample of the list, for which of the needle's bytes are rare.
 constexpr std::size_t kSampleSize = std::size_t{256} << 10;
 
@@ -115,6 +118,7 @@ class Scanner {
   void Prepare(std::string_view lines, const LineFacts& facts, JudgedBlock& judged) const noexcept {
     judged.judged = false;
     judged.lines.clear();
+    judged.results.clear();
     judged.rest.clear();
     judged.restSetOut = false;
     if (!fastPath_ || needleInNoLine_) return;
@@ -131,6 +135,7 @@ class Scanner {
       // Short of memory, as under a tight address-space limit: the scan's
       // own thread judges this block as it judges a piped list.
       judged.lines.clear();
+      judged.results.clear();
       judged.rest.clear();
       judged.restSetOut = false;
     }
@@ -232,7 +237,8 @@ class Scanner {
     for (const JudgedLine& line : judged.lines) {
       p = PassOver(p, begin + line.start);
       if (done()) return p;
-      p = Write(p, begin + line.next, {line.outcome, std::string_view(begin + line.textStart, line.textLength)});
+      const char* text = (line.outcome == MatchOutcome::NotListed ? begin : judged.results.data()) + line.textStart;
+      p = Write(p, begin + line.next, {line.outcome, std::string_view(text, line.textLength)});
       if (done()) return p;
     }
     return PassOver(p, end);

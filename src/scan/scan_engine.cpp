@@ -69,9 +69,11 @@ class Scanner {
         lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_) : "") {}
 
   // Whether views must come with their line ends tallied: for the remaining
-  // records (written as they lie where their line ends are the writer's),
-  // for a route prefix (found as an LF and the needle), and for the count.
-  bool wantsTally() const { return remaining_ != nullptr || !lineStartNeedle_.empty() || countLines_; }
+  // records (written as they lie where their line ends are the writer's) and
+  // for the count. (A route prefix is found as an LF and the needle only
+  // where the tally is taken anyway: a pass of its own cost more than it
+  // gained for keys such as KL7.)
+  bool wantsTally() const { return remaining_ != nullptr || countLines_; }
 
   // Makes the key finders from a sample of the list; before any Prepare.
   void MakeFinders(std::string_view sample) {

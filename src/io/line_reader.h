@@ -14,8 +14,10 @@ namespace tarnwell {
 class LineReader {
  public:
   // Big enough that a scan of a list in the page cache spends its time judging
-  // lines rather than in read(); grown only for a line longer than this.
-  static constexpr std::size_t kDefaultBlockSize = std::size_t{1} << 20;
+  // lines rather than in read(), small enough that what one read brings is
+  // still in the core's cache when it is judged (on one core 256 KiB was 8 %
+  // faster than 1 MiB); grown only for a line longer than this.
+  static constexpr std::size_t kDefaultBlockSize = std::size_t{256} << 10;
 
   // Opens `path` for reading; throws RunError (53 missing file, 76 missing
   // directory, 75 refused, ...) when it cannot. The open never waits; a named

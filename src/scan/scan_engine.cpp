@@ -66,7 +66,9 @@ class Scanner {
         pollBytes_(options.pollBytes > 0 ? options.pollBytes : 1),
         fastPath_(options.fastPath && !needle_.empty()),
         countLines_(options.countLines),
-        lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_) : "") {}
+        lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_) : ""),
+        restCrLf_(remaining != nullptr && remaining->lineEnd() == LineWriter::LineEnd::CrLf),
+        restLineEnd_(remaining != nullptr ? remaining->lineEndText() : std::string_view{}) {}
 
   // Whether views must come with their line ends tallied: for the remaining
   // records (written as they lie where their line ends are the writer's) and
@@ -128,9 +130,8 @@ class Scanner {
       const bool endsInLf = facts.known && (facts.tally.allCrLf || facts.noCarriageReturn);
       JudgeBlock(kind_, key_, needle_, *finder_, endsInLf && lineStartFinder_ ? &*lineStartFinder_ : nullptr, lines,
                  judged);
-      if (remaining_ != nullptr && AsIsFor(*remaining_, facts) &&
-          lines.size() < (judged.lines.size() + 1) * kSetOutRestBelow) {
-        SetOutRest(lines, remaining_->lineEndText(), judged);
+      if (remaining_ != nullptr && AsIsForRest(facts) && lines.size() < (judged.lines.size() + 1) * kSetOutRestBelow) {
+        SetOutRest(lines, restLineEnd_, judged);
       }
       judged.judged = true;
     } catch (const std::bad_alloc&) {
@@ -354,15 +355,15 @@ class Scanner {
   // Whether whole lines [p, end) already end as the remaining-records writer
   // ends them. What holds for the whole view holds for its lines.
   bool IsAsIs(const char* p, const char* end) const {
-    if (AsIsFor(*remaining_, facts_)) return true;
-    if (remaining_->lineEnd() == LineWriter::LineEnd::CrLf) return TallyLineEnds(p, end).allCrLf;
+    if (AsIsForRest(facts_)) return true;
+    if (restCrLf_) return TallyLineEnds(p, end).allCrLf;
     return NoCarriageReturn(p, end);
   }
 
-  // Whether lines with these facts already end as `writer` ends them.
-  static bool AsIsFor(const LineWriter& writer, const LineFacts& facts) {
+  // Whether lines with these facts already end as the remaining records' writer ends them.
+  bool AsIsForRest(const LineFacts& facts) const {
     if (!facts.known) return false;
-    return writer.lineEnd() == LineWriter::LineEnd::CrLf ? facts.tally.allCrLf : facts.noCarriageReturn;
+    return restCrLf_ ? facts.tally.allCrLf : facts.noCarriageReturn;
   }
 
   SearchKind kind_;
@@ -376,6 +377,10 @@ class Scanner {
   bool fastPath_;
   bool countLines_;
   std::string lineStartNeedle_;
+  // The remaining records' line end, kept here so that the reading threads
+  // never look at the writer, which the writing thread owns.
+  bool restCrLf_;
+  std::string_view restLineEnd_;
   // Made before the reading threads start, then only read.
   std::optional<KeyFinder> finder_;
   std::optional<KeyFinder> lineStartFinder_;

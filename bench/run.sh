@@ -230,9 +230,14 @@ add "both" "all $all" "harmonic mean of the speed ratios beside rg --no-mmap -F"
 if [[ ${BENCH_PTY:-1} != 0 ]]; then
   [[ -x $terminal_tests ]] || fail "missing $terminal_tests (BENCH_PTY=0 skips the terminal figures)"
   list=$data/list-${mb}mb-${seed}-realistic.txt
+  # The pause is timed on a scan of 300 MB or more (a smaller one may end
+  # before the key is read).
+  filter='ResultsTiming*'
+  ((mb >= 300)) || filter='ResultsTiming*:-*PauseAndStop'
   status=0
-  out=$(TARNWELL_PTY_BENCH=1 TARNWELL_PTY_BENCH_LIST="$list" TARNWELL_PTY_BENCH_KEY=WY TARNWELL_PTY_BENCH_RG="$rg_bin" \
-    "$terminal_tests" --gtest_filter='ResultsTiming*' 2>&1) || status=$?
+  out=$(TARNWELL_PTY_BENCH=1 TARNWELL_PTY_BENCH_LIST="$list" TARNWELL_PTY_BENCH_KEY=WY TARNWELL_PTY_BENCH_PAUSE_KEY=CA \
+    TARNWELL_PTY_BENCH_RG="$rg_bin" \
+    "$terminal_tests" --gtest_filter="$filter" 2>&1) || status=$?
   ((status == 0)) || { tail -20 <<<"$out" >&2; fail "the terminal figures failed (status $status)"; }
   figure() { sed -n "s/^$1: *\([0-9.]*\) ms.*/\1/p" <<<"$out" | head -1; }
   program100k=$(sed -n 's/^program: *\([0-9.]*\) ms.*100000 results$/\1/p' <<<"$out")
@@ -240,12 +245,22 @@ if [[ ${BENCH_PTY:-1} != 0 ]]; then
   program=$(sed -n 's/^program: *\([0-9.]*\) ms.*state search.*/\1/p' <<<"$out")
   find_pty=$(figure tarnwell-find)
   rg_pty=$(figure rg)
-  [[ -n $program && -n $find_pty && -n $rg_pty && -n $program100k && -n $cat100k ]] ||
+  pause=$(figure pause)
+  stop=$(figure stop)
+  if ((mb < 300)); then pause=${pause:-"not timed below 300 MB"} stop=${stop:-"not timed below 300 MB"}; fi
+  [[ -n $program && -n $find_pty && -n $rg_pty && -n $program100k && -n $cat100k && -n $pause && -n $stop ]] ||
     { tail -20 <<<"$out" >&2; fail "a terminal figure is missing"; }
   v=$(ratio "$program" "$find_pty")
   add realistic "state WY" "interactive, Enter to <A>nother <Q>uit, ms, beside tarnwell-find to a file" "$program" "$find_pty" "$v" "<=" 1.2
   v=$(ratio "$program" "$rg_pty")
   add realistic "state WY" "interactive, ms, beside rg printing into the same terminal" "$program" "$rg_pty" "$v" "<=" 0.5
+  if ((mb >= 300)); then
+    add realistic "state CA" "interactive, ms from a key during the scan to the pause question" "$pause" 10 \
+      "$(ratio "$pause" 10)" "<=" 1.0
+    add realistic "state CA" "interactive, ms from Q at the pause to <A>nother <Q>uit" "$stop" 10 "$(ratio "$stop" 10)" "<=" 1.0
+  else
+    add realistic "state CA" "interactive, pause and stop" "$pause" - - - -
+  fi
   v=$(ratio "$program100k" "$cat100k")
   add "100,000 results" "state" "interactive, ms, beside cat of the results into the same terminal" "$program100k" "$cat100k" "$v" - -
 fi

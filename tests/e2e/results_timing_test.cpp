@@ -2,7 +2,8 @@
 // lines in the same pseudo-terminal; and the state search of the benchmark's
 // list (TARNWELL_PTY_BENCH_LIST gives its absolute path) beside tarnwell-find writing the same
 // results to a file and ripgrep (TARNWELL_PTY_BENCH_RG) printing them into the
-// same pseudo-terminal. A measurement, not a check: it runs only when
+// same pseudo-terminal; and how soon a key pauses a scan of that list. A
+// measurement, not a check: it runs only when
 // TARNWELL_PTY_BENCH=1 is set, and then asserts only the final screen and files.
 #include <gtest/gtest.h>
 
@@ -135,6 +136,45 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   ASSERT_TRUE(rgStatus.has_value());
   std::printf("rg:      %.1f ms printing the same results into the same terminal\n", Milliseconds(rgTime));
   std::printf("ratio program/rg: %.2f\n", Milliseconds(programTime) / Milliseconds(rgTime));
+}
+
+// How soon a key pauses a scan of the bench's list and Q at the pause stops
+// it: a state search (TARNWELL_PTY_BENCH_PAUSE_KEY, two letters) whose many
+// results keep the scan going while the screen takes them; the key is typed
+// once it is under way. Best of three.
+TEST_F(ResultsTimingTest, BenchListPauseAndStop) {
+  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
+  if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_PAUSE_KEY");
+  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
+  std::error_code linked;
+  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
+  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+  PtyScreen::Clock::duration pause = PtyScreen::Clock::duration::max();
+  PtyScreen::Clock::duration stop = PtyScreen::Clock::duration::max();
+  for (int pass = 0; pass < 3; ++pass) {
+    auto term = Start();
+    ChooseFiles(*term, "list.txt", "", "");
+    PickKind(*term, "s");
+    TypeKey(*term, state);
+    term->Type(keys::kEnter);
+    // Under way: results on the screen.
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(23).find(" " + state + " ") != std::string::npos; }, 60s))
+        << term->Dump();
+    const auto key = PtyScreen::Clock::now();
+    term->Type(" ");
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kPauseQuestion); }, 60s)) << term->Dump();
+    pause = std::min(pause, PtyScreen::Clock::now() - key);
+    const auto quit = PtyScreen::Clock::now();
+    term->Type("q");
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 60s)) << term->Dump();
+    stop = std::min(stop, PtyScreen::Clock::now() - quit);
+    term->Type("q");
+    ASSERT_TRUE(EndedNormally(*term));
+  }
+  std::printf("pause: %.1f ms from the key to the pause question (best of 3), state search of %s\n",
+              Milliseconds(pause), listPath);
+  std::printf("stop:  %.1f ms from Q at the pause to \"<A>nother <Q>uit\" (best of 3)\n", Milliseconds(stop));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Times one scan of a list: the prepared search of a menu letter and a typed
 // key, results to a file and, when named, the remaining lines to another.
-// Prints one line: seconds, MB/s, lines, results, peak resident memory.
+// Prints one line: seconds, MB/s, results, peak resident memory.
 //
 //   tarnwell-scan-bench <list> <letter> <typed key> <results file> [remaining file]
 
@@ -48,9 +48,9 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.4f s %8.0f MB/s lines %llu results %llu peak_rss_kb %ld\n", seconds,
-                static_cast<double>(info.st_size) / 1e6 / seconds, static_cast<unsigned long long>(summary.linesRead),
-                static_cast<unsigned long long>(summary.results), usage.ru_maxrss);
+    std::printf("%.4f s %8.0f MB/s results %llu peak_rss_kb %ld\n", seconds,
+                static_cast<double>(info.st_size) / 1e6 / seconds, static_cast<unsigned long long>(summary.results),
+                usage.ru_maxrss);
   } catch (const RunError& e) {
     std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
     return 1;

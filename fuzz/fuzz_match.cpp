@@ -59,7 +59,7 @@ void CheckScan(SearchKind kind, std::string_view key, std::string_view list, uns
   {
     LineWriter results = LineWriter::Wrap(outFd, "out");
     LineWriter remaining = LineWriter::Wrap(restFd, "rest");
-    summary = RunScan(reader, kind, key, &results, &remaining, listener, {.pollBytes = pollBytes});
+    summary = RunScan(reader, kind, key, &results, &remaining, listener, {.pollBytes = pollBytes, .countLines = true});
     results.Close();
     remaining.Close();
   }
@@ -68,27 +68,30 @@ void CheckScan(SearchKind kind, std::string_view key, std::string_view list, uns
   ::close(outFd);
   ::close(restFd);
 
-  // The same, line by line, stopping after the line the scan stopped after.
-  LineReader again(UniqueFd(fuzz::MemoryFile(list)), "list");
-  std::string results, remaining, events;
-  std::uint64_t lines = 0;
-  std::string_view line;
-  while (again.Next(line)) {
-    const MatchResult result = MatchRecord(kind, key, line);
-    ++lines;
-    if (result.outcome != MatchOutcome::NotListed) {
-      results += std::string(result.text) + "\r\n";
-      events += result.text;
-      events += result.outcome == MatchOutcome::RouteFound ? '\x02' : '\x01';
-      if (result.outcome == MatchOutcome::RouteFound) break;
+  // The same, line by line, stopping after the line the scan stopped after
+  // or, for a stop while a long line was still read, before that line.
+  const auto reference = [&](bool insideTheLine) {
+    LineReader again(UniqueFd(fuzz::MemoryFile(list)), "list");
+    std::string results, remaining, events;
+    std::uint64_t lines = 0;
+    std::string_view line;
+    while (again.Next(line)) {
+      ++lines;
+      if (summary.stopped && insideTheLine && lines == summary.linesRead) break;
+      const MatchResult result = MatchRecord(kind, key, line);
+      if (result.outcome != MatchOutcome::NotListed) {
+        results += std::string(result.text) + "\r\n";
+        events += result.text;
+        events += result.outcome == MatchOutcome::RouteFound ? '\x02' : '\x01';
+        if (result.outcome == MatchOutcome::RouteFound) break;
+      }
+      if (summary.stopped && lines == summary.linesRead) break;
+      if (result.outcome == MatchOutcome::NotListed) remaining += std::string(result.text) + "\r\n";
     }
-    if (summary.stopped && lines == summary.linesRead) break;
-    if (result.outcome == MatchOutcome::NotListed) remaining += std::string(result.text) + "\r\n";
-  }
-  if (gotResults != results || gotRemaining != remaining || listener.events != events ||
-      lines != summary.linesRead) {
-    std::abort();
-  }
+    return gotResults == results && gotRemaining == remaining && listener.events == events &&
+           lines == summary.linesRead;
+  };
+  if (!reference(false) && !(summary.stopped && reference(true))) std::abort();
 }
 
 }  // namespace
@@ -106,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view typed = rest.substr(0, cut);
   const std::string_view list = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
 
-  const std::optional<PreparedSearch> search = PrepareSearchKey(std::string_view(&letter, 1), typed);
+  const std::optional<PreparedSearch> search = PrepareSearchKey(letter, typed);
   if (search) {
     CheckOneLine(search->kind, search->key, list);
     CheckScan(search->kind, search->key, list, stopAt, pollBytes, blockSize);

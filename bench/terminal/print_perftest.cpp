@@ -1,7 +1,7 @@
 // How much printing through the spooler adds to a search of 100,000 results,
 // in the interactive program and in tarnwell-find, the printer off beside on.
-// A measurement, not a check: it runs only when TARNWELL_PTY_BENCH=1 is set,
-// and then asserts only that every result reached screen, file and job.
+// A measurement, not a check: a bench program of its own (bench/print.sh runs
+// it), which asserts only that every result reached screen, file and job.
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>

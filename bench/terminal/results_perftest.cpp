@@ -2,8 +2,9 @@
 // lines in the same pseudo-terminal; and the state search of the benchmark's
 // list (TARNWELL_PTY_BENCH_LIST gives its absolute path) beside tarnwell-find writing the same
 // results to a file and ripgrep (TARNWELL_PTY_BENCH_RG) printing them into the
-// same pseudo-terminal. A measurement, not a check: it runs only when
-// TARNWELL_PTY_BENCH=1 is set, and then asserts only the final screen and files.
+// same pseudo-terminal; and how soon a key pauses a scan of that list. A
+// measurement, not a check: a bench program of its own (make bench runs it),
+// which asserts only the final screen and files.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,6 +64,9 @@ TEST_F(ResultsTimingTest, ProgramBesideCat) {
 TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
   if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  // The state searched for (TARNWELL_PTY_BENCH_KEY), two letters.
+  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_KEY");
+  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
   // A second name for the list (the program looks names up among the
   // directory's files, which a symbolic link is not).
   std::error_code linked;
@@ -89,7 +93,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
       Confirm(*term);
     }
     PickKind(*term, "s");
-    TypeKey(*term, "ZZ");
+    TypeKey(*term, state);
     const auto enter = PtyScreen::Clock::now();
     term->Type(keys::kEnter);
     ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s)) << term->Dump();
@@ -100,7 +104,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
 
   // The batch command, results to a file, best of three like the bench.
   const ChildLaunch find{.binary = TARNWELL_FIND_BINARY,
-                         .args = {"-S", "ZZ", Path("list.txt").string(), "--output", Path("find.txt").string()}};
+                         .args = {"-S", state, Path("list.txt").string(), "--output", Path("find.txt").string()}};
   PtyScreen::Clock::duration findTime = PtyScreen::Clock::duration::max();
   for (int run = 0; run < 3; ++run) {
     std::filesystem::remove(Path("find.txt"));
@@ -119,7 +123,7 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   if (rg == nullptr || *rg == '\0') return;
   PtyScreen::Options options;
   options.binary = rg;
-  options.args = {"--no-line-number", "--color", "never", "-F", " ZZ ", "list.txt"};
+  options.args = {"--no-line-number", "--color", "never", "-F", " " + state + " ", "list.txt"};
   options.workDir = tree_.root();
   const auto rgStart = PtyScreen::Clock::now();
   PtyScreen printing(std::move(options));
@@ -128,6 +132,45 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   ASSERT_TRUE(rgStatus.has_value());
   std::printf("rg:      %.1f ms printing the same results into the same terminal\n", Milliseconds(rgTime));
   std::printf("ratio program/rg: %.2f\n", Milliseconds(programTime) / Milliseconds(rgTime));
+}
+
+// How soon a key pauses a scan of the bench's list and Q at the pause stops
+// it: a state search (TARNWELL_PTY_BENCH_PAUSE_KEY, two letters) whose many
+// results keep the scan going while the screen takes them; the key is typed
+// once it is under way. Best of three.
+TEST_F(ResultsTimingTest, BenchListPauseAndStop) {
+  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
+  if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_PAUSE_KEY");
+  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
+  std::error_code linked;
+  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
+  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+  PtyScreen::Clock::duration pause = PtyScreen::Clock::duration::max();
+  PtyScreen::Clock::duration stop = PtyScreen::Clock::duration::max();
+  for (int pass = 0; pass < 3; ++pass) {
+    auto term = Start();
+    ChooseFiles(*term, "list.txt", "", "");
+    PickKind(*term, "s");
+    TypeKey(*term, state);
+    term->Type(keys::kEnter);
+    // Under way: results on the screen.
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(23).find(" " + state + " ") != std::string::npos; }, 60s))
+        << term->Dump();
+    const auto key = PtyScreen::Clock::now();
+    term->Type(" ");
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kPauseQuestion); }, 60s)) << term->Dump();
+    pause = std::min(pause, PtyScreen::Clock::now() - key);
+    const auto quit = PtyScreen::Clock::now();
+    term->Type("q");
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 60s)) << term->Dump();
+    stop = std::min(stop, PtyScreen::Clock::now() - quit);
+    term->Type("q");
+    ASSERT_TRUE(EndedNormally(*term));
+  }
+  std::printf("pause: %.1f ms from the key to the pause question (best of 3), state search of %s\n",
+              Milliseconds(pause), listPath);
+  std::printf("stop:  %.1f ms from Q at the pause to \"<A>nother <Q>uit\" (best of 3)\n", Milliseconds(stop));
 }
 
 }  // namespace

@@ -1,274 +1,207 @@
 #include "io/block_reader.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/run_error.h"
 #include "io/keep_signals_from_new_threads.h"
 
 namespace tarnwell {
 
-BlockReader::BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, std::size_t spareSlots,
-                         Prepare prepare)
-    : fd_(fd), name_(std::move(name)), blockSize_(blockSize > 0 ? blockSize : 1), prepare_(std::move(prepare)) {
+BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Prepare prepare)
+    : fd_(fd), name_(std::move(name)), settings_(settings), prepare_(std::move(prepare)) {
+  settings_.blockSize = std::max<std::size_t>(settings_.blockSize, 1);
+  settings_.threads = std::max(settings_.threads, 1u);
+  settings_.buffersPerThread = std::max(settings_.buffersPerThread, 1u);
   struct stat info {};
   const off_t at = ::lseek(fd_, 0, SEEK_CUR);
   if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || at < 0) {
     throw std::logic_error("BlockReader reads regular files only");
   }
   start_ = at;
-  fileSize_ = info.st_size;
-  // Maps start on page boundaries.
-  const long page = ::sysconf(_SC_PAGESIZE);
-  mapped_ = page > 0 && at % page == 0 && blockSize_ % static_cast<std::size_t>(page) == 0;
-  const unsigned readers = threads > 0 ? threads : 1;
-  slots_.resize(SlotCount(blockSize_, readers, spareSlots));
-  if (!mapped_) {
-    for (Slot& slot : slots_) slot.buffer = std::make_unique_for_overwrite<char[]>(blockSize_);
-  }
+  end_ = std::max<std::int64_t>(info.st_size, at);
+  blocks_ = std::make_unique<Block[]>(SlotCount(settings_));
   // Signals go to the thread that made the reader, never to a reading
   // thread, so that they still end that thread's waits (a write to a full
   // pipe, a key).
   const KeepSignalsFromNewThreads quiet;
-  try {
-    threads_.reserve(readers);
-    for (unsigned i = 0; i < readers; ++i) threads_.emplace_back([this] { Work(); });
-  } catch (...) {
-    {
-      const std::lock_guard lock(mutex_);
-      stop_ = true;
+  threads_.reserve(settings_.threads);
+  // As many threads as memory and the system allow; the blocks are shared
+  // out among those that start.
+  for (unsigned t = 0; t < settings_.threads; ++t) {
+    try {
+      for (unsigned b = 0; b < settings_.buffersPerThread; ++b) {
+        blocks_[t * settings_.buffersPerThread + b].data = std::make_unique_for_overwrite<char[]>(settings_.blockSize);
+      }
+      threads_.emplace_back([this, t] { Work(t); });
+    } catch (const std::bad_alloc&) {
+      break;
+    } catch (const std::system_error&) {
+      break;
     }
-    workerWake_.notify_all();
-    throw;
   }
-}
-
-std::size_t BlockReader::SlotCount(std::size_t blockSize, unsigned threads, std::size_t spareSlots) {
-  // Small blocks get more slots, so that their threads stay well ahead of the
-  // views rather than waking for every block.
-  const std::size_t least = std::size_t{std::max(threads, 1u)} + std::max<std::size_t>(spareSlots, 1);
-  const std::size_t room = (std::size_t{2} << 20) / std::max<std::size_t>(blockSize, 1);
-  return std::clamp<std::size_t>(room, least, std::max<std::size_t>(64, least));
+  readers_.store(threads(), std::memory_order_release);
+  readers_.notify_all();
 }
 
 BlockReader::~BlockReader() {
-  {
-    const std::lock_guard lock(mutex_);
-    stop_ = true;
+  for (std::size_t slot = 0; slot < SlotCount(settings_); ++slot) {
+    blocks_[slot].state.store(Block::kStopped, std::memory_order_release);
+    blocks_[slot].state.notify_all();
   }
-  workerWake_.notify_all();
   threads_.clear();  // joins
-  for (Slot& slot : slots_) Unmap(slot);
 }
 
-void BlockReader::Unmap(Slot& slot) noexcept {
-  slot.guard.Stop();
-  if (slot.map != nullptr) ::munmap(slot.map, slot.mapLength);
-  slot.map = nullptr;
-  slot.mapLength = 0;
+std::size_t BlockReader::SlotOf(std::size_t index) const {
+  const unsigned readers = readers_.load(std::memory_order_acquire);
+  return (index % readers) * settings_.buffersPerThread + (index / readers) % settings_.buffersPerThread;
 }
 
-char* BlockReader::Buffer(Slot& slot) {
-  if (!slot.buffer) slot.buffer = std::make_unique_for_overwrite<char[]>(blockSize_);
-  return slot.buffer.get();
+void BlockReader::Work(unsigned thread) {
+  readers_.wait(0, std::memory_order_acquire);
+  const unsigned readers = readers_.load(std::memory_order_acquire);
+  if (thread >= readers) return;
+  for (std::size_t index = thread;; index += readers) {
+    const std::size_t slot = SlotOf(index);
+    Block& block = blocks_[slot];
+    int state;
+    while ((state = block.state.load(std::memory_order_acquire)) == Block::kFull) block.state.wait(Block::kFull);
+    if (state == Block::kStopped) return;
+    Read(block, slot, index);
+    int free = Block::kFree;
+    if (!block.state.compare_exchange_strong(free, Block::kFull, std::memory_order_acq_rel)) return;
+    block.state.notify_one();
+    if (block.end || block.shrunk || block.error) return;
+  }
 }
 
-std::size_t BlockReader::ReadInto(Slot& slot, std::size_t index) {
-  char* data = Buffer(slot);
-  slot.data = data;
-  // A regular file gives a short read only at its end.
-  const auto offset = static_cast<off_t>(start_) + static_cast<off_t>(index * blockSize_);
+void BlockReader::Read(Block& block, std::size_t slot, std::size_t index) {
+  block.read = block.size = 0;
+  block.end = block.shrunk = block.lineEnd = false;
+  block.error = nullptr;
+  block.headEnd = block.linesEnd = 0;
+  block.facts = {};
+  const std::int64_t offset = start_ + static_cast<std::int64_t>(index * settings_.blockSize);
+  if (offset >= end_) {
+    block.end = true;
+    return;
+  }
+  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end_ - offset, static_cast<std::int64_t>(settings_.blockSize)));
+  char* data = block.data.get();
   std::size_t got = 0;
-  while (got < blockSize_) {
-    const ssize_t n = ::pread(fd_, data + got, blockSize_ - got, offset + static_cast<off_t>(got));
+  while (got < want) {
+    const ssize_t n = ::pread(fd_, data + got, want - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseFileError(FileOperation::Read, errno, name_);
-    if (n == 0) break;
+    if (n < 0) {
+      try {
+        RaiseFileError(FileOperation::Read, errno, name_);
+      } catch (...) {
+        block.error = std::current_exception();
+      }
+      return;
+    }
+    if (n == 0) {
+      block.shrunk = true;
+      return;
+    }
     got += static_cast<std::size_t>(n);
   }
-  slot.size = DropNuls(data, got);
-  return got;
+  block.read = got;
+  block.size = DropNuls(data, got);
+  FindLines(block);
+  prepare_(slot, std::string_view(data + block.headEnd, block.linesEnd - block.headEnd), block.facts);
 }
 
-std::size_t BlockReader::MapInto(Slot& slot, std::size_t index) {
-  // Offsets in the file; the map must not reach past its end.
-  const std::int64_t offset = start_ + static_cast<std::int64_t>(index * blockSize_);
-  if (offset >= fileSize_) return 0;
-  const auto length = static_cast<std::size_t>(std::min<std::int64_t>(fileSize_ - offset, static_cast<std::int64_t>(blockSize_)));
-  // Populated here, on the reading thread, so that the scan never waits for a page.
-  void* map = ::mmap(nullptr, length, PROT_READ, MAP_SHARED | MAP_POPULATE, fd_, static_cast<off_t>(offset));
-  if (map == MAP_FAILED) return ReadInto(slot, index);
-  slot.map = map;
-  slot.mapLength = length;
-  if (!slot.guard.Watch(map, length, &shrunk_)) {
-    Unmap(slot);
-    return ReadInto(slot, index);
-  }
-  slot.data = static_cast<const char*>(map);
-  slot.size = length;
-  return length;
-}
-
-// Where the block's whole lines lie, and what their line ends are.
-void BlockReader::FindLines(Slot& slot) {
-  slot.lineEnd = false;
-  slot.headEnd = slot.linesEnd = 0;
-  slot.tally = {};
-  slot.noCarriageReturn = false;
+// Where the block's whole lines lie, and, when asked for, what their line ends are.
+void BlockReader::FindLines(Block& block) const {
   // The first line end whose kind is known (a CR as the last byte may be the
   // start of a CR LF) ends the line that began in an earlier block.
-  const char* data = slot.data;
-  const char* end = data + slot.size;
+  const char* data = block.data.get();
+  const char* end = data + block.size;
   const char* first = FindLineEnd(data, end);
   if (first == end || (*first == '\r' && first + 1 == end)) return;
-  slot.lineEnd = true;
-  slot.headEnd = static_cast<std::size_t>(first - data) + LineEndLength(first, end);
+  block.lineEnd = true;
+  block.headEnd = static_cast<std::size_t>(first - data) + LineEndLength(first, end);
   const char* last = FindLastLineEnd(data, end);
   if (*last == '\r' && last + 1 == end) last = FindLastLineEnd(data, last);
-  slot.linesEnd = std::max(slot.headEnd, static_cast<std::size_t>(last + 1 - data));
-  slot.tally = TallyLineEnds(data + slot.headEnd, data + slot.linesEnd);
-  slot.noCarriageReturn = !slot.tally.allCrLf && NoCarriageReturn(data + slot.headEnd, data + slot.linesEnd);
+  block.linesEnd = std::max(block.headEnd, static_cast<std::size_t>(last + 1 - data));
+  if (!settings_.tallyLineEnds) return;
+  block.facts.known = true;
+  block.facts.tally = TallyLineEnds(data + block.headEnd, data + block.linesEnd);
+  block.facts.noCarriageReturn =
+      !block.facts.tally.allCrLf && NoCarriageReturn(data + block.headEnd, data + block.linesEnd);
 }
 
-// A mapped block whose tally saw a NUL byte among its lines, or that has one
-// before or after them. (The tally looks for them in the same pass, which
-// spares the block a pass of its own.)
-bool BlockReader::HoldsNul(const Slot& slot) {
-  const auto has = [](const char* p, std::size_t n) { return n > 0 && std::memchr(p, '\0', n) != nullptr; };
-  return slot.tally.holdsNul || has(slot.data, slot.headEnd) ||
-         has(slot.data + slot.linesEnd, slot.size - slot.linesEnd);
-}
-
-void BlockReader::Work() {
-  std::unique_lock lock(mutex_);
-  for (;;) {
-    ++waitingWorkers_;
-    workerWake_.wait(lock, [&] { return stop_ || nextIndex_ > endIndex_ || nextIndex_ < current_ + slots_.size(); });
-    --waitingWorkers_;
-    if (stop_ || nextIndex_ > endIndex_) return;
-    const std::size_t index = nextIndex_++;
-    Slot& slot = slots_[index % slots_.size()];
-    lock.unlock();
-    Read(slot, index);
-    lock.lock();
-    slot.index = index;
-    slot.ready = true;
-    const bool last = (slot.end || slot.error) && index < endIndex_;
-    if (last) endIndex_ = index;
-    lock.unlock();
-    if (last) workerWake_.notify_all();
-    viewWake_.notify_one();
-    lock.lock();
-  }
-}
-
-void BlockReader::Read(Slot& slot, std::size_t index) {
-  Unmap(slot);
-  slot.data = slot.buffer.get();
-  slot.size = 0;
-  slot.end = false;
-  slot.error = nullptr;
-  try {
-    // Bytes read, before the NUL bytes are taken out.
-    slot.end = (mapped_ ? MapInto(slot, index) : ReadInto(slot, index)) == 0;
-  } catch (...) {
-    slot.error = std::current_exception();
-    slot.size = 0;
-  }
-  FindLines(slot);
-  if (slot.map != nullptr && HoldsNul(slot)) {
-    // NUL bytes are taken out of a copy.
-    char* copy = Buffer(slot);
-    std::memcpy(copy, slot.data, slot.size);
-    slot.data = copy;
-    Unmap(slot);
-    slot.size = DropNuls(copy, slot.size);
-    FindLines(slot);
-  }
-  prepare_(index, static_cast<std::size_t>(&slot - slots_.data()),
-           std::string_view(slot.data + slot.headEnd, slot.linesEnd - slot.headEnd), slot.tally,
-           slot.noCarriageReturn);
-}
-
-BlockReader::Slot& BlockReader::WaitFor(std::size_t index) {
-  Slot& slot = slots_[index % slots_.size()];
-  std::unique_lock lock(mutex_);
-  viewWake_.wait(lock, [&] { return slot.ready && slot.index == index; });
-  return slot;
-}
-
-void BlockReader::Release() {
-  bool waiting;
-  {
-    const std::lock_guard lock(mutex_);
-    slots_[current_ % slots_.size()].ready = false;
-    ++current_;
-    waiting = waitingWorkers_ > 0;
-  }
-  // One slot came free: one thread can use it.
-  if (waiting) workerWake_.notify_one();
+BlockReader::Block& BlockReader::WaitFor(std::size_t index) {
+  Block& block = blocks_[SlotOf(index)];
+  int state;
+  while ((state = block.state.load(std::memory_order_acquire)) == Block::kFree) block.state.wait(Block::kFree);
+  return block;
 }
 
 void BlockReader::PiecedView(View& view) {
   view.text = carry_;
-  view.tally = TallyLineEnds(carry_.data(), carry_.data() + carry_.size());
-  view.noCarriageReturn = false;
-  view.slot = kNoSlot;
-}
-
-void BlockReader::RaiseIfShrunk() {
-  // What was read of the lost pages were zero bytes: a read failure.
-  if (shrunk_.load()) {
-    finished_ = true;
-    throw RunError(kDeviceIoError, name_ + ": the file got shorter while it was read");
+  view.facts = {};
+  if (settings_.tallyLineEnds) {
+    view.facts.known = true;
+    view.facts.tally = TallyLineEnds(carry_.data(), carry_.data() + carry_.size());
   }
+  view.slot = kNoSlot;
+  view.held = 0;
 }
 
 bool BlockReader::Next(View& view) {
   while (!finished_) {
-    RaiseIfShrunk();
-    Slot& slot = WaitFor(current_);
+    Block& block = WaitFor(current_);
     switch (phase_) {
       case Phase::Head:
-        if (slot.error) {
+        if (block.error) {
           finished_ = true;
-          std::rethrow_exception(slot.error);
+          std::rethrow_exception(block.error);
         }
-        if (slot.end) {
-          RaiseIfShrunk();
+        if (block.shrunk) {
+          // The line that was being pieced together is cut: none of it goes out.
+          finished_ = true;
+          throw RunError(kDeviceIoError, name_ + ": the file got shorter while it was read");
+        }
+        if (block.end) {
           // The last line may lack a line end; a CR at its end is one.
           finished_ = true;
           if (carry_.empty()) return false;
           PiecedView(view);
           return true;
         }
-        if (!slot.lineEnd) {
+        if (!block.lineEnd) {
           // The middle of a line longer than a block.
-          carry_.append(slot.data, slot.size);
-          Release();
-          continue;
+          carry_.append(block.data.get(), block.size);
+          phase_ = Phase::Release;
+          view = {};
+          view.held = block.read;
+          return true;
         }
-        carry_.append(slot.data, slot.headEnd);
+        carry_.append(block.data.get(), block.headEnd);
         phase_ = Phase::Lines;
         PiecedView(view);
         return true;
       case Phase::Lines:
-        carry_.assign(slot.data + slot.linesEnd, slot.size - slot.linesEnd);
+        carry_.assign(block.data.get() + block.linesEnd, block.size - block.linesEnd);
         phase_ = Phase::Release;
-        if (slot.linesEnd == slot.headEnd) continue;
-        view.text = std::string_view(slot.data + slot.headEnd, slot.linesEnd - slot.headEnd);
-        view.tally = slot.tally;
-        view.noCarriageReturn = slot.noCarriageReturn;
-        view.slot = static_cast<std::size_t>(&slot - slots_.data());
+        if (block.linesEnd == block.headEnd) continue;
+        view.text = std::string_view(block.data.get() + block.headEnd, block.linesEnd - block.headEnd);
+        view.facts = block.facts;
+        view.slot = SlotOf(current_);
+        view.held = 0;
         return true;
       case Phase::Release:
-        Release();
+        block.state.store(Block::kFree, std::memory_order_release);
+        block.state.notify_one();
+        ++current_;
         phase_ = Phase::Head;
         continue;
     }

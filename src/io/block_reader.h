@@ -1,33 +1,38 @@
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "io/line_ends.h"
-#include "io/mapped_file_guard.h"
 
 namespace tarnwell {
 
-// Reads a list in a regular file ahead of its scan, on threads of its own,
-// into a small ring of fixed blocks, and hands the text back in file order as
-// views of whole lines. The threads map a block each at its own offset (the
-// page cache is then read where it lies, without a copy; only a block that
-// holds NUL bytes is copied, and blocks that cannot be mapped are read). The
-// file is read up to the size it had when the reader was made. Pipes and
-// terminals, whose reads wait, are LineReader's alone. Each thread takes the
-// NUL bytes out of its block and tallies its line ends, and may do more work on
-// the block's whole lines through `prepare`, so that the thread that asks for
-// the views does little besides writing. Memory stays at the ring's size plus
-// the longest line.
+// What is known of a run of whole lines before it is scanned.
+struct LineFacts {
+  bool known = false;  // the tally was taken; false: nothing below holds
+  LineEndTally tally;
+  bool noCarriageReturn = false;  // no CR in the run; false also when not known
+};
+
+// Reads a regular file ahead of its scan, on threads of its own, and hands the
+// text back in file order as views of whole lines. Block k of the file is read
+// (pread) by thread k % threads into one of that thread's own buffers, which
+// it reuses; a buffer goes to the views when it is read and comes back when
+// they are done with it, and that hand-off is all the threads share. Each
+// thread takes the NUL bytes out of its block and may judge the block's whole
+// lines through `prepare`, so that the thread that asks for the views does
+// little besides writing.
+//
+// The file is read up to the size it had when the reader was made; a file
+// that gets shorter in the meantime is a read failure of the list when the
+// views reach the missing bytes, and nothing of a line cut by it is given.
 //
 // Line ends are those of LineReader: CR LF, CR alone or LF alone; a view is
 // whole lines, each with its line end, and at the end of the file also the last
@@ -36,94 +41,87 @@ class BlockReader {
  public:
   static constexpr std::size_t kNoSlot = SIZE_MAX;
 
+  struct Settings {
+    std::size_t blockSize = std::size_t{1} << 20;
+    unsigned threads = 2;
+    unsigned buffersPerThread = 2;
+    // Tally every block's line ends (LineFacts); otherwise only the first and
+    // the last line end of a block are looked for.
+    bool tallyLineEnds = false;
+  };
+
   // Called on a reading thread with the whole lines that lie inside one block
   // (those that cross into the next block or the one before are not among
-  // them), once for every block in any order, also for the end of the file
-  // (empty lines then). `slot` names the ring place the block occupies until
-  // the views of it are done with. `tally` is that of `lines`; with
-  // `noCarriageReturn`, `lines` holds no CR (false also when not known). Must
-  // not throw.
-  using Prepare = std::function<void(std::size_t index, std::size_t slot, std::string_view lines,
-                                     const LineEndTally& tally, bool noCarriageReturn)>;
+  // them). `slot` (below SlotCount) names the buffer the block occupies until
+  // the views of it are done with. Must not throw.
+  using Prepare = std::function<void(std::size_t slot, std::string_view lines, const LineFacts& facts)>;
 
   struct View {
+    // Empty: `held` more bytes of a line whose end is not read yet (a line
+    // longer than a block), given so that the scan can look at the keyboard.
     std::string_view text;
-    LineEndTally tally;                 // of text
-    bool noCarriageReturn = false;      // text holds no CR; false also when not known
-    std::size_t slot = kNoSlot;         // the block prepared as a whole; kNoSlot for lines pieced together
+    LineFacts facts;
+    std::size_t slot = kNoSlot;  // the block prepared as a whole; kNoSlot for lines pieced together
+    std::size_t held = 0;
   };
 
   // Reads the regular file `fd` (kept open, not closed here) from its current
-  // offset. `name` goes into the messages of read errors. The ring has
-  // `spareSlots` (at least one) more places than there are threads: two keep
-  // every thread busy while the views use one; one is enough where the views
-  // are the slower side.
-  BlockReader(int fd, std::string name, std::size_t blockSize, unsigned threads, std::size_t spareSlots,
-              Prepare prepare);
+  // offset. `name` goes into the messages of read errors. Starts as many of
+  // the threads as it can: threads() says how many.
+  BlockReader(int fd, std::string name, const Settings& settings, Prepare prepare);
   ~BlockReader();
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
+
+  // The threads started. 0: none could be, and the file must be read another way.
+  unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+  static std::size_t SlotCount(const Settings& settings) {
+    return std::size_t{settings.threads} * settings.buffersPerThread;
+  }
 
   // The next view; false at the end of the file. The view stays valid until
   // the next call. A read failure throws its RunError when the views reach it.
   bool Next(View& view);
 
-  // The ring places of a reader with these settings, at most: slots passed
-  // to `prepare` are below it.
-  static std::size_t SlotCount(std::size_t blockSize, unsigned threads, std::size_t spareSlots);
-
  private:
-  struct Slot {
-    std::unique_ptr<char[]> buffer;  // for a block that is read, or mapped and had NUL bytes
-    void* map = nullptr;             // the mapped block, when it is mapped
-    std::size_t mapLength = 0;
-    MappedFileGuard guard;           // of the map: a file that shrinks must not end the program
-    const char* data = nullptr;      // the block's text: in the map or in the buffer
-    std::size_t size = 0;            // NUL bytes already taken out
-    std::size_t index = 0;        // the block it holds, when ready
-    bool ready = false;
-    bool end = false;             // the file ended before this block
+  // One buffer of one reading thread, and what that thread found in it.
+  struct Block {
+    enum State : int { kFree, kFull, kStopped };
+    // kFree: the reading thread owns the rest of the block; kFull: the views do.
+    std::atomic<int> state{kFree};
+    std::unique_ptr<char[]> data;
+    std::size_t read = 0;  // bytes read from the file
+    std::size_t size = 0;  // what is left of them with the NUL bytes taken out
+    bool end = false;      // the file ended before this block
+    bool shrunk = false;   // the file got shorter than the block should reach
     std::exception_ptr error;
-    bool lineEnd = false;         // holds a line end whose kind is known
-    std::size_t headEnd = 0;      // [0, headEnd): the end of a line that began earlier
-    std::size_t linesEnd = 0;     // [headEnd, linesEnd): whole lines; the rest goes on in the next block
-    LineEndTally tally;
-    bool noCarriageReturn = false;
+    bool lineEnd = false;     // holds a line end whose kind is known
+    std::size_t headEnd = 0;  // [0, headEnd): the end of a line that began earlier
+    std::size_t linesEnd = 0;  // [headEnd, linesEnd): whole lines; the rest goes on in the next block
+    LineFacts facts;
   };
   enum class Phase { Head, Lines, Release };
 
-  void Work();
-  void Read(Slot& slot, std::size_t index);
-  std::size_t ReadInto(Slot& slot, std::size_t index);
-  std::size_t MapInto(Slot& slot, std::size_t index);
-  static void FindLines(Slot& slot);
-  static bool HoldsNul(const Slot& slot);
-  char* Buffer(Slot& slot);
-  static void Unmap(Slot& slot) noexcept;
-  Slot& WaitFor(std::size_t index);
-  void Release();
+  void Work(unsigned thread);
+  void Read(Block& block, std::size_t slot, std::size_t index);
+  void FindLines(Block& block) const;
+  Block& WaitFor(std::size_t index);
+  std::size_t SlotOf(std::size_t index) const;
   void PiecedView(View& view);
-  void RaiseIfShrunk();
 
   int fd_;
   std::string name_;
-  std::size_t blockSize_;
-  bool mapped_ = false;  // blocks mapped rather than read
+  Settings settings_;
   std::int64_t start_ = 0;
-  std::int64_t fileSize_ = 0;
+  std::int64_t end_ = 0;  // the file's size when the reader was made
   Prepare prepare_;
-  std::vector<Slot> slots_;
-  std::atomic<bool> shrunk_{false};  // a mapped page was lost: the file got shorter
+  std::unique_ptr<Block[]> blocks_;
+  // How many threads read: set once, after every thread that could be started
+  // was, and before any of them reads (each waits for it).
+  std::atomic<unsigned> readers_{0};
 
-  std::mutex mutex_;
-  std::condition_variable workerWake_;
-  std::condition_variable viewWake_;
-  std::size_t nextIndex_ = 0;      // the next block a thread takes
-  std::size_t current_ = 0;        // the block the views are at
-  std::size_t endIndex_ = SIZE_MAX;  // the first block at the end of the file or with an error
-  bool stop_ = false;
-  unsigned waitingWorkers_ = 0;
-
+  // The views' own state.
+  std::size_t current_ = 0;  // the block the views are at
   Phase phase_ = Phase::Head;
   bool finished_ = false;
   std::string carry_;  // lines across blocks, pieced together

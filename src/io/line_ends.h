@@ -16,9 +16,8 @@ const char* FindLastLineEnd(const char* p, const char* end);
 // What a run of whole lines holds: how many line ends (a CR LF pair counting
 // once, a CR as the last byte counting as a line end of its own), and whether
 // every line ends with CR LF (each CR followed by an LF, each LF after a CR,
-// the run ending with CR LF or empty), and whether it holds a NUL byte (so
-// that a reader of a mapped list learns that in the same pass). The run must
-// begin at a line start.
+// the run ending with CR LF or empty), and whether it holds a NUL byte (found
+// in the same pass). The run must begin at a line start.
 struct LineEndTally {
   std::size_t count = 0;
   bool allCrLf = true;

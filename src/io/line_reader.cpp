@@ -50,12 +50,32 @@ LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
   blockSize_ = blockSize > 0 ? blockSize : 1;
   struct stat info {};
   mayWait_ = ::fstat(fd_.get(), &info) != 0 || !(S_ISREG(info.st_mode) || S_ISBLK(info.st_mode));
+  // A regular file that reads shorter than it was when it was opened got
+  // shorter meanwhile (a file whose size says 0, as those of /proc, is read
+  // to its end).
+  if (!mayWait_ && S_ISREG(info.st_mode) && info.st_size > 0) {
+    const off_t at = ::lseek(fd_.get(), 0, SEEK_CUR);
+    expected_ = at < 0 ? -1 : std::max<std::int64_t>(info.st_size - at, 0);
+  }
   capacity_ = blockSize_;
   try {
     buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
   } catch (const std::bad_alloc&) {
     RaiseOutOfMemory(name_);
   }
+}
+
+bool LineReader::FillSome(std::string_view& lines, std::size_t& held) {
+  if (begin_ >= complete_ && !eof_) {
+    ReadMore();
+    if (begin_ >= complete_ && !eof_) {
+      lines = {};
+      held = lastRead_;
+      return true;
+    }
+  }
+  lines = Fill();
+  return !lines.empty();
 }
 
 std::string_view LineReader::Fill() {
@@ -112,11 +132,21 @@ void LineReader::ReadMore() {
       EndBeforeTheUnfinishedLine();
       return;
     }
-    got = ::read(fd_.get(), buffer_.get() + end_, capacity_ - end_);
+    // Into the room of a long line no more than a default block at a time, so
+    // that a scan hears of every MiB of it (FillSome).
+    got = ::read(fd_.get(), buffer_.get() + end_, std::min(capacity_ - end_, std::max(blockSize_, kDefaultBlockSize)));
     if (got >= 0 || errno != EINTR) break;
     if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
   }
   if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
+  lastRead_ = static_cast<std::size_t>(got);
+  readSoFar_ += got;
+  if (got == 0 && expected_ >= 0 && readSoFar_ < expected_) {
+    // What is left of the line that was cut goes nowhere.
+    begin_ = complete_ = end_ = 0;
+    eof_ = true;
+    throw RunError(kDeviceIoError, name_ + ": the file got shorter while it was read");
+  }
   if (got == 0) {
     eof_ = true;
     complete_ = end_;
@@ -131,6 +161,8 @@ void LineReader::ReadMore() {
   const char* last = FindLastLineEnd(base + from, base + end_);
   if (last == nullptr) {
     complete_ = begin_;
+    // However long the line, a request to end the program is not kept waiting.
+    if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
     return;
   }
   if (*last == '\r' && last + 1 == base + end_) {

@@ -1,23 +1,24 @@
 #include "scan/scan_engine.h"
 
+#include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstring>
+#include <cerrno>
 #include <exception>
-#include <mutex>
+#include <new>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "core/key_finder.h"
+#include "core/match_record.h"
 #include "io/block_reader.h"
 #include "io/line_ends.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
-#include "core/key_finder.h"
-#include "core/match_record.h"
+#include "scan/judged_block.h"
 
 namespace tarnwell {
 
@@ -30,186 +31,25 @@ void ScanListener::RouteFound(std::string_view text, LineWriter* results) {
 bool ScanListener::ContinueAfterLine() { return true; }
 
 unsigned ScanOptions::DefaultReadAheadThreads() {
-  // A few readers copy from the page cache faster than one thread can; more
-  // than that only contend.
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+  // One core: the scan reads on its own thread, with no hand-offs. More: a
+  // few readers copy from the page cache faster than one; four were faster
+  // than three on the bench's lists, and more than four cost memory (each has
+  // its blocks and what it judged of them) for no gain.
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  const int count = ::sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 1;
+  return count <= 1 ? 0u : static_cast<unsigned>(std::min(count, 4));
 }
 
 namespace {
 
-// A text that every line must contain to be anything but NotListed with the
-// line as read. The key must occur in the line's field; a field is a piece of
-// the line plus, for some kinds, one appended character, which can only be the
-// key's last one. Empty when every line has to be judged.
-std::string_view Needle(SearchKind kind, std::string_view key) {
-  switch (kind) {
-    case SearchKind::Route:
-    case SearchKind::RoutePrefix:
-      if (key.ends_with(' ')) key.remove_suffix(1);
-      break;
-    case SearchKind::HRoute:
-    case SearchKind::Grid:
-      if (key.ends_with('.')) key.remove_suffix(1);
-      break;
-    case SearchKind::City:
-    case SearchKind::State:
-    case SearchKind::Zip:
-      break;
-  }
-  return key;
-}
-
-// The key finder of one scan, made from the first block of the list (which
-// tells which of the needle's bytes are rare) and then shared by every thread.
-class FinderGate {
- public:
-  // `lineStartNeedle`: an LF and the needle, for kinds whose needle counts
-  // only at a line start; empty for the others.
-  FinderGate(std::string_view needle, std::string_view lineStartNeedle)
-      : needle_(needle), lineStartNeedle_(lineStartNeedle) {}
-
-  const KeyFinder& Make(std::string_view sample) {
-    {
-      const std::lock_guard lock(mutex_);
-      if (!finder_) {
-        sample = sample.substr(0, std::size_t{256} << 10);
-        finder_.emplace(needle_, sample);
-        if (!lineStartNeedle_.empty()) lineStartFinder_.emplace(lineStartNeedle_, sample);
-      }
-    }
-    made_.notify_all();
-    return *finder_;
-  }
-
-  const KeyFinder& Wait() {
-    std::unique_lock lock(mutex_);
-    made_.wait(lock, [&] { return finder_.has_value(); });
-    return *finder_;
-  }
-
-  // After Make or Wait: the finder of the LF and the needle, or nullptr.
-  const KeyFinder* lineStartFinder() const { return lineStartFinder_ ? &*lineStartFinder_ : nullptr; }
-
- private:
-  std::string_view needle_;
-  std::string_view lineStartNeedle_;
-  std::mutex mutex_;
-  std::condition_variable made_;
-  std::optional<KeyFinder> finder_;
-  std::optional<KeyFinder> lineStartFinder_;
-};
-
-// A line of a block that holds the needle and is not simply NotListed as read,
-// judged on a reading thread. `start` and `next` are offsets from the start of
-// the block's lines, the text's from the start of JudgedBlock::texts.
-struct JudgedLine {
-  std::uint32_t start;
-  std::uint32_t next;  // the start of the following line
-  std::uint32_t textStart;
-  std::uint32_t textLength;
-  MatchOutcome outcome;
-};
-
-// What a reading thread found in one block: its judged lines in order, their
-// texts one after the other (copied while the thread has them in its cache,
-// so that the writing thread reads them in one sweep), and how far it looked
-// (the rest, when it found too many, is left to the scan). Each on cache lines
-// of its own: the reading threads fill neighbouring ones at the same time, and
-// on a list with many hits a shared line went back and forth between them on
-// every hit.
-//
-// Where the hits lie close together, the remaining records of
-// [0, upTo) are also set out in `rest`, exactly as the scan would write them
-// (the lines as read, and the texts of judged lines that are NotListed, each
-// with the writer's line end): the scan then writes them in one piece rather
-// than in thousands, which costs the kernel far less.
-struct alignas(64) JudgedBlock {
-  std::vector<JudgedLine> lines;
-  std::string texts;
-  std::size_t upTo = 0;
-  std::string rest;
-  bool restSetOut = false;
-};
-
-// Where a block's judged lines lie less than this apart on average, its
-// remaining records are set out in one piece (JudgedBlock::rest): against
-// writing the pieces between them straight from the list, that was 7-9 %
-// faster at 2.7 KB apart and a third faster at 300 bytes. Farther apart the
-// pieces are large, and writing them as they lie costs no copy.
-constexpr std::size_t kSetOutRestBelow = 4096;
-
-// Most judged lines and text bytes kept for one block: bound the memory when
-// nearly every line holds the needle.
-constexpr std::size_t kMaxJudgedLines = 4096;
-constexpr std::size_t kMaxJudgedText = std::size_t{256} << 10;
-
-// The first line at or after the line start `p` that begins with the needle,
-// in lines where every line but the first follows an LF: found as the LF and
-// the needle, so that the needle elsewhere in a line starts no comparison.
-const char* FindAtLineStart(const char* p, const char* begin, const char* end, std::string_view needle,
-                            const KeyFinder& lineStartFinder) {
-  if (p == begin) {
-    if (static_cast<std::size_t>(end - p) >= needle.size() && std::memcmp(p, needle.data(), needle.size()) == 0) {
-      return p;
-    }
-  } else {
-    --p;  // the LF before the line start
-  }
-  const char* hit = lineStartFinder.Find(p, end);
-  return hit == nullptr ? nullptr : hit + 1;
-}
-
-// Judges, on a reading thread, the lines of one block that hold the needle.
-// `lineStartFinder`: given for a route prefix, whose lines are NotListed as
-// read unless they begin with the needle, when every line end of the block
-// ends in LF.
-void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, const KeyFinder& finder,
-                const KeyFinder* lineStartFinder, std::string_view lines, JudgedBlock& judged) {
-  judged.lines.clear();
-  judged.texts.clear();
-  judged.upTo = 0;
-  const char* begin = lines.data();
-  const char* end = begin + lines.size();
-  const char* p = begin;
-  while (p < end) {
-    const char* hit = lineStartFinder != nullptr ? FindAtLineStart(p, begin, end, needle, *lineStartFinder)
-                                                 : finder.Find(p, end);
-    if (hit == nullptr) break;
-    // A route prefix counts only at the start of a line, and the line is
-    // written as read either way: a hit anywhere else says nothing.
-    if (kind == SearchKind::RoutePrefix && hit != begin && hit[-1] != '\r' && hit[-1] != '\n') {
-      p = hit + 1;
-      continue;
-    }
-    const char* before = FindLastLineEnd(p, hit);
-    const char* lineStart = before == nullptr ? p : before + 1;
-    const char* stop = FindLineEnd(hit + needle.size(), end);
-    const char* next = stop == end ? end : stop + LineEndLength(stop, end);
-    const std::string_view line(lineStart, static_cast<std::size_t>(stop - lineStart));
-    const MatchResult result = MatchRecord(kind, key, line);
-    if (result.outcome != MatchOutcome::NotListed || result.text.size() != line.size()) {
-      if (judged.lines.size() == kMaxJudgedLines || judged.texts.size() + result.text.size() > kMaxJudgedText) {
-        judged.upTo = static_cast<std::size_t>(lineStart - begin);
-        return;
-      }
-      judged.lines.push_back({static_cast<std::uint32_t>(lineStart - begin), static_cast<std::uint32_t>(next - begin),
-                              static_cast<std::uint32_t>(judged.texts.size()),
-                              static_cast<std::uint32_t>(result.text.size()), result.outcome});
-      judged.texts += result.text;
-    }
-    p = next;
-  }
-  judged.upTo = lines.size();
-}
-
-// What is known of a view of whole lines before it is scanned.
-struct ViewFacts {
-  LineEndTally tally;
-  bool noCarriageReturn = false;  // false also when not known
-};
-
+// The bytes of the list that a reading thread takes at a time: one hand-off
+// each way per block. 256 KiB to 1 MiB were as fast on the bench's lists; at
+// 1 MiB, four readers' blocks and what they judged of them (on a list where
+// nearly every line is a result) passed 16 MB of memory.
 constexpr std::size_t kReadAheadBlockSize = std::size_t{512} << 10;
+// The finder's sample of the list, for which of the needle's bytes are rare.
+constexpr std::size_t kSampleSize = std::size_t{256} << 10;
 
 class Scanner {
  public:
@@ -225,13 +65,30 @@ class Scanner {
         listener_(listener),
         pollBytes_(options.pollBytes > 0 ? options.pollBytes : 1),
         fastPath_(options.fastPath && !needle_.empty()),
+        countLines_(options.countLines),
         lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_) : ""),
-        gate_(needle_, lineStartNeedle_) {}
+        restCrLf_(remaining != nullptr && remaining->lineEnd() == LineWriter::LineEnd::CrLf),
+        restLineEnd_(remaining != nullptr ? remaining->lineEndText() : std::string_view{}) {}
+
+  // Whether views must come with their line ends tallied: for the remaining
+  // records (written as they lie where their line ends are the writer's) and
+  // for the count. (A route prefix is found as an LF and the needle only
+  // where the tally is taken anyway: a pass of its own cost more than it
+  // gained for keys such as KL7.)
+  bool wantsTally() const { return remaining_ != nullptr || countLines_; }
+
+  // Makes the key finders from a sample of the list; before any Prepare.
+  void MakeFinders(std::string_view sample) {
+    if (finder_ || !fastPath_ || needleInNoLine_) return;
+    sample = sample.substr(0, std::min(sample.size(), kSampleSize));
+    finder_.emplace(needle_, sample);
+    if (!lineStartNeedle_.empty()) lineStartFinder_.emplace(lineStartNeedle_, sample);
+  }
 
   // Judges the lines of `block` (whole lines, as LineReader::Fill gives them),
   // using what a reading thread judged of it when there is that; returns the
   // bytes used.
-  std::size_t Scan(std::string_view block, const ViewFacts& facts, const JudgedBlock* judged) {
+  std::size_t Scan(std::string_view block, const LineFacts& facts, const JudgedBlock* judged) {
     facts_ = facts;
     const PendingFlush flushAtEnd{*this};
     const char* begin = block.data();
@@ -241,36 +98,49 @@ class Scanner {
     const char* stop = !fastPath_ ? ScanEach(begin, end)
                        : judged   ? ScanJudged(begin, end, *judged)
                                   : ScanFast(begin, end);
-    // The lines read are those before where the scan stopped; only the list's
-    // last line can lack a line end.
-    if (stop == end) {
-      summary_.linesRead += facts.tally.count + (viewEndsLine_ ? 0 : 1);
-    } else {
-      summary_.linesRead += TallyLineEnds(begin, stop).count;
+    if (countLines_) {
+      // The lines read are those before where the scan stopped; only the
+      // list's last line can lack a line end.
+      if (stop == end && facts.known) {
+        summary_.linesRead += facts.tally.count + (viewEndsLine_ ? 0 : 1);
+      } else {
+        summary_.linesRead += TallyLineEnds(begin, stop).count + (stop == end && !viewEndsLine_ ? 1 : 0);
+      }
     }
     return static_cast<std::size_t>(stop - begin);
   }
 
+  // `bytes` more of a line whose end is not read yet: the keyboard check
+  // falls due inside it as between lines. A stop drops the line.
+  void Held(std::size_t bytes) {
+    sincePoll_ += bytes;
+    if (sincePoll_ >= pollBytes_ && !Poll() && countLines_) ++summary_.linesRead;
+  }
+
   // Called on a reading thread for each block: judges the lines that hold the
   // needle, so that the scan only has to write them.
-  void Prepare(std::size_t index, std::string_view lines, const LineEndTally& tally, bool noCarriageReturn,
-               JudgedBlock& judged) {
+  void Prepare(std::string_view lines, const LineFacts& facts, JudgedBlock& judged) const noexcept {
+    judged.judged = false;
     judged.lines.clear();
-    judged.texts.clear();
-    judged.upTo = 0;
+    judged.results.clear();
     judged.rest.clear();
     judged.restSetOut = false;
-    if (!fastPath_) return;
-    if (needleInNoLine_) {
-      judged.upTo = lines.size();
-      return;
-    }
-    const KeyFinder& finder = index == 0 ? gate_.Make(lines) : gate_.Wait();
-    const bool endsInLf = tally.allCrLf || noCarriageReturn;
-    JudgeBlock(kind_, key_, needle_, finder, endsInLf ? gate_.lineStartFinder() : nullptr, lines, judged);
-    if (remaining_ != nullptr && AsIsFor(*remaining_, tally, noCarriageReturn) &&
-        judged.upTo < (judged.lines.size() + 1) * kSetOutRestBelow) {
-      SetOutRest(lines, judged);
+    if (!fastPath_ || needleInNoLine_) return;
+    try {
+      const bool endsInLf = facts.known && (facts.tally.allCrLf || facts.noCarriageReturn);
+      JudgeBlock(kind_, key_, needle_, *finder_, endsInLf && lineStartFinder_ ? &*lineStartFinder_ : nullptr, lines,
+                 judged);
+      if (remaining_ != nullptr && AsIsForRest(facts) && lines.size() < (judged.lines.size() + 1) * kSetOutRestBelow) {
+        SetOutRest(lines, restLineEnd_, judged);
+      }
+      judged.judged = true;
+    } catch (const std::bad_alloc&) {
+      // Short of memory, as under a tight address-space limit: the scan's
+      // own thread judges this block as it judges a piped list.
+      judged.lines.clear();
+      judged.results.clear();
+      judged.rest.clear();
+      judged.restSetOut = false;
     }
   }
 
@@ -345,7 +215,8 @@ class Scanner {
   // it are NotListed as read and go out in one piece.
   const char* ScanFast(const char* p, const char* end) {
     while (p < end && !done()) {
-      const char* hit = needleInNoLine_ ? nullptr : Find(p, end);
+      if (!needleInNoLine_) MakeFinders(std::string_view(p, static_cast<std::size_t>(end - p)));
+      const char* hit = needleInNoLine_ ? nullptr : finder_->Find(p, end);
       if (hit == nullptr) return PassOver(p, end);
       const char* lineEnd = FindLastLineEnd(p, hit);
       const char* lineStart = lineEnd == nullptr ? p : lineEnd + 1;
@@ -357,11 +228,11 @@ class Scanner {
   }
 
   // The lines a reading thread judged go out as it judged them, the lines
-  // between them in bulk; whatever it left unjudged is scanned here.
+  // between them in bulk.
   const char* ScanJudged(const char* begin, const char* end, const JudgedBlock& judged) {
     const char* p = begin;
-    // What the scan keeps of [begin, upTo) is counted off the set-out rest
-    // and written from it when the view is done or the scan stops.
+    // What the scan keeps is counted off the set-out rest and written from
+    // it when the view is done or the scan stops.
     if (judged.restSetOut) {
       rest_ = &judged.rest;
       restKept_ = 0;
@@ -369,20 +240,11 @@ class Scanner {
     for (const JudgedLine& line : judged.lines) {
       p = PassOver(p, begin + line.start);
       if (done()) return p;
-      p = Write(p, begin + line.next,
-                {line.outcome, std::string_view(judged.texts.data() + line.textStart, line.textLength)});
+      const char* text = (line.outcome == MatchOutcome::NotListed ? begin : judged.results.data()) + line.textStart;
+      p = Write(p, begin + line.next, {line.outcome, std::string_view(text, line.textLength)});
       if (done()) return p;
     }
-    p = PassOver(p, begin + judged.upTo);
-    if (done()) return p;
-    EndRest();
-    return ScanFast(p, end);
-  }
-
-  const char* Find(const char* p, const char* end) {
-    // The first block of the list tells which of the needle's bytes are rare.
-    if (!finder_) finder_ = &gate_.Make(std::string_view(p, static_cast<std::size_t>(end - p)));
-    return finder_->Find(p, end);
+    return PassOver(p, end);
   }
 
   // Judges the line at `p`, writes it where it belongs, makes the keyboard
@@ -471,9 +333,7 @@ class Scanner {
   void Pass(const char* p, const char* end) {
     if (p == end) return;
     if (remaining_ == nullptr) return;
-    // Only the last line of the list can lack a line end. (Looking at the
-    // byte only there spares a cache miss for each result: the reading
-    // threads touched the view, this one did not.)
+    // Only the last line of the list can lack a line end.
     const char* tail = end;
     if (end == viewEnd_ && !viewEndsLine_) {
       const char* last = FindLastLineEnd(p, end);
@@ -495,34 +355,15 @@ class Scanner {
   // Whether whole lines [p, end) already end as the remaining-records writer
   // ends them. What holds for the whole view holds for its lines.
   bool IsAsIs(const char* p, const char* end) const {
-    if (AsIsFor(*remaining_, facts_.tally, facts_.noCarriageReturn)) return true;
-    if (remaining_->lineEnd() == LineWriter::LineEnd::CrLf) return TallyLineEnds(p, end).allCrLf;
+    if (AsIsForRest(facts_)) return true;
+    if (restCrLf_) return TallyLineEnds(p, end).allCrLf;
     return NoCarriageReturn(p, end);
   }
 
-  // Whether lines with these facts already end as `writer` ends them.
-  static bool AsIsFor(const LineWriter& writer, const LineEndTally& tally, bool noCarriageReturn) {
-    return writer.lineEnd() == LineWriter::LineEnd::CrLf ? tally.allCrLf : noCarriageReturn;
-  }
-
-  // On a reading thread: sets out the remaining records of [0, upTo) of a
-  // block whose line ends are the remaining writer's, as the scan keeps them.
-  void SetOutRest(std::string_view lines, JudgedBlock& judged) const {
-    const std::string_view lineEnd = remaining_->lineEndText();
-    // At most the lines themselves and a line end for each changed line: one
-    // allocation, kept for the slot's later blocks.
-    judged.rest.reserve(judged.upTo + judged.lines.size() * lineEnd.size());
-    std::size_t at = 0;
-    for (const JudgedLine& line : judged.lines) {
-      judged.rest.append(lines.substr(at, line.start - at));
-      if (line.outcome == MatchOutcome::NotListed) {
-        judged.rest.append(judged.texts, line.textStart, line.textLength);
-        judged.rest.append(lineEnd);
-      }
-      at = line.next;
-    }
-    judged.rest.append(lines.substr(at, judged.upTo - at));
-    judged.restSetOut = true;
+  // Whether lines with these facts already end as the remaining records' writer ends them.
+  bool AsIsForRest(const LineFacts& facts) const {
+    if (!facts.known) return false;
+    return restCrLf_ ? facts.tally.allCrLf : facts.noCarriageReturn;
   }
 
   SearchKind kind_;
@@ -534,10 +375,16 @@ class Scanner {
   ScanListener& listener_;
   std::size_t pollBytes_;
   bool fastPath_;
+  bool countLines_;
   std::string lineStartNeedle_;
-  FinderGate gate_;
-  const KeyFinder* finder_ = nullptr;
-  ViewFacts facts_;
+  // The remaining records' line end, kept here so that the reading threads
+  // never look at the writer, which the writing thread owns.
+  bool restCrLf_;
+  std::string_view restLineEnd_;
+  // Made before the reading threads start, then only read.
+  std::optional<KeyFinder> finder_;
+  std::optional<KeyFinder> lineStartFinder_;
+  LineFacts facts_;
   const char* viewEnd_ = nullptr;
   bool viewEndsLine_ = true;
   std::vector<std::string_view> pending_;  // remaining lines of the view, not yet written
@@ -547,13 +394,57 @@ class Scanner {
   ScanSummary summary_;
 };
 
-}  // namespace
-
-namespace {
-
-bool IsRegularFile(int fd) {
+// The size of a regular file; 0 for anything else.
+std::int64_t RegularFileSize(int fd) {
   struct stat info {};
-  return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
+}
+
+// The start of the list, from where `fd` stands, without moving it.
+std::string Sample(int fd) {
+  std::string sample(kSampleSize, '\0');
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  ssize_t got;
+  do {
+    got = ::pread(fd, sample.data(), sample.size(), at < 0 ? 0 : at);
+  } while (got < 0 && errno == EINTR);
+  sample.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return sample;
+}
+
+// Reads ahead on threads of its own; false when none could be started.
+bool ScanReadAhead(LineReader& list, Scanner& scanner, const ScanOptions& options) {
+  BlockReader::Settings settings;
+  // A reader made with smaller blocks than its default (tests, to put line
+  // ends on every boundary) gets them here too.
+  settings.blockSize =
+      list.blockSize() < LineReader::kDefaultBlockSize ? list.blockSize() : kReadAheadBlockSize;
+  settings.threads = options.readAheadThreads;
+  // Two buffers a thread keep it busy while the views use one; small blocks
+  // (tests make them tiny, to put line ends on every boundary) get more, so
+  // that the threads stay ahead rather than hand over every few bytes.
+  settings.buffersPerThread = static_cast<unsigned>(
+      std::clamp<std::size_t>(kReadAheadBlockSize / settings.blockSize / settings.threads, 2, 64));
+  settings.tallyLineEnds = scanner.wantsTally();
+  scanner.MakeFinders(Sample(list.descriptor()));
+  // The judged lines of a buffer are written only by the thread that reads
+  // into it, and read only while the views of its block are in use.
+  std::vector<JudgedBlock> judged(BlockReader::SlotCount(settings));
+  BlockReader reader(list.descriptor(), list.name(), settings,
+                     [&](std::size_t slot, std::string_view lines, const LineFacts& facts) {
+                       scanner.Prepare(lines, facts, judged[slot]);
+                     });
+  if (reader.threads() == 0) return false;
+  BlockReader::View view;
+  while (!scanner.done() && reader.Next(view)) {
+    if (view.text.empty()) {
+      scanner.Held(view.held);
+    } else {
+      const bool prepared = view.slot != BlockReader::kNoSlot && judged[view.slot].judged;
+      scanner.Scan(view.text, view.facts, prepared ? &judged[view.slot] : nullptr);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -561,38 +452,22 @@ bool IsRegularFile(int fd) {
 ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, LineWriter* results,
                     LineWriter* remaining, ScanListener& listener, const ScanOptions& options) {
   Scanner scanner(kind, key, results, remaining, listener, options);
-  if (options.readAheadThreads > 0 && list.untouched() && IsRegularFile(list.descriptor())) {
-    // Blocks far larger than this gain nothing and cost memory in every slot.
-    const std::size_t blockSize = std::min(list.blockSize(), kReadAheadBlockSize);
-    // With a remaining-records file the scan's own thread, which writes it, is
-    // the slower side, and where hits are dense each slot also holds the
-    // block's remaining records: one thread and one slot fewer keep memory
-    // flat (under 8 MB) at the same speed.
-    const unsigned threads =
-        remaining != nullptr ? std::max(options.readAheadThreads - 1, 1u) : options.readAheadThreads;
-    const std::size_t spareSlots = remaining != nullptr ? 1 : 2;
-    std::vector<JudgedBlock> judged;
-    std::optional<BlockReader> reader;
-    // The judged lines of a slot are written only by the thread that reads
-    // into it, and read only while the views of its block are in use.
-    judged.resize(BlockReader::SlotCount(blockSize, threads, spareSlots));
-    reader.emplace(list.descriptor(), list.name(), blockSize, threads, spareSlots,
-                   [&](std::size_t index, std::size_t slot, std::string_view lines, const LineEndTally& tally,
-                       bool noCarriageReturn) {
-                     scanner.Prepare(index, lines, tally, noCarriageReturn, judged[slot]);
-                   });
-    BlockReader::View view;
-    while (!scanner.done() && reader->Next(view)) {
-      scanner.Scan(view.text, {view.tally, view.noCarriageReturn},
-                   view.slot == BlockReader::kNoSlot ? nullptr : &judged[view.slot]);
-    }
-    reader.reset();  // the reading threads end before what they write into goes
+  if (options.readAheadThreads > 0 && list.untouched() && RegularFileSize(list.descriptor()) > 0 &&
+      ScanReadAhead(list, scanner, options)) {
     return scanner.summary();
   }
-  while (!scanner.done()) {
-    const std::string_view block = list.Fill();
-    if (block.empty()) break;
-    const ViewFacts facts{TallyLineEnds(block.data(), block.data() + block.size()), false};
+  std::string_view block;
+  std::size_t held = 0;
+  while (!scanner.done() && list.FillSome(block, held)) {
+    if (block.empty()) {
+      scanner.Held(held);
+      continue;
+    }
+    LineFacts facts;
+    if (scanner.wantsTally()) {
+      facts.known = true;
+      facts.tally = TallyLineEnds(block.data(), block.data() + block.size());
+    }
     list.Consume(scanner.Scan(block, facts, nullptr));
   }
   return scanner.summary();

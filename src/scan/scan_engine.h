@@ -25,7 +25,8 @@ class ScanListener {
   // just judged are written and before that line goes to the remaining-records
   // file. false ends the scan there, and that line is not written. The scan
   // asks after every result and at least once per ScanOptions::pollBytes of the
-  // list, not after every line.
+  // list, not after every line, also inside a line however long: false there
+  // ends the scan, and that line is not judged.
   virtual bool ContinueAfterLine();
 };
 
@@ -38,15 +39,23 @@ struct ScanOptions {
   bool fastPath = true;
   // Threads that read a list in a regular file ahead and judge the lines that
   // hold the key while this one writes. 0, or a list in anything else (a pipe,
-  // whose reads wait for a writer), or a reader already read from: the list
-  // is read and judged on the calling thread alone.
+  // whose reads wait for a writer; a file whose size says 0, as those of
+  // /proc), or a reader already read from, or no thread that could be
+  // started: the list is read and judged on the calling thread alone.
   unsigned readAheadThreads = DefaultReadAheadThreads();
+  // Count the lines read (ScanSummary::linesRead). That costs a look at
+  // every byte for its line ends, which the scan otherwise spares itself
+  // where no remaining-records file is written.
+  bool countLines = false;
 
+  // From the cores this process may run on.
   static unsigned DefaultReadAheadThreads();
 };
 
 struct ScanSummary {
-  std::uint64_t linesRead = 0;  // lines judged, the one the scan stopped after included
+  // With ScanOptions::countLines: lines judged, the one the scan stopped
+  // after included (a line still being read when the scan stopped counts).
+  std::uint64_t linesRead = 0;
   std::uint64_t results = 0;    // Listed lines and the route found
   bool routeFound = false;
   bool stopped = false;  // the listener ended the scan

@@ -270,6 +270,34 @@ TEST_F(FindTest, UsageErrorsHelpAndVersion) {
   EXPECT_TRUE(version.out.size() > 15 && std::isdigit(static_cast<unsigned char>(version.out[14]))) << version.out;
 }
 
+// With too little address space for every reading thread's stack (ulimit -v)
+// the search goes on with the threads it could start: the same results, no
+// abort. Tighter still, what fails is a numbered error, never an abort.
+TEST_F(FindTest, SearchesOnWithTheThreadsThatCouldStart) {
+  std::string big, want;
+  while (big.size() < (std::size_t{4} << 20)) {
+    big += kListCrLf;
+    want += SampleText({1, 3});
+  }
+  tree_.File("big.txt", big);
+  const auto run = [](const char* limit, const char* files) {
+    const std::string command = std::string("ulimit -v ") + limit + " && exec '" + kFindBinary +
+                                "' -S ZZ big.txt " + files;
+    return RunChild({.binary = "/bin/sh", .args = {"-c", command}});
+  };
+  const ChildOutcome enough = run("35000", "--output out.txt");
+  EXPECT_EQ(enough.status, 0) << enough.err;
+  EXPECT_EQ(enough.err, "");
+  const std::string got = tree_.Read("out.txt");
+  EXPECT_TRUE(got == want) << got.size() << " bytes of results, " << want.size() << " wanted";
+
+  const ChildOutcome tight = run("30000", "--output out.txt --remaining rest.txt");
+  if (tight.status != 0) {
+    EXPECT_EQ(tight.status, 2) << tight.err;
+    EXPECT_NE(tight.err.find("Out of memory (7)"), std::string::npos) << tight.err;
+  }
+}
+
 TEST_F(FindTest, EndsQuietlyWhenTheReaderGoesAway) {
   std::string big;
   for (int i = 0; i < 8000; ++i) big += kListCrLf;

@@ -26,55 +26,58 @@ std::string WithoutNuls(std::string bytes) {
 
 struct ReadBack {
   std::string text;  // the views one after the other
-  std::size_t lineEnds = 0;
+  std::size_t lineEnds = 0;  // of the views whose line ends were tallied
   std::size_t prepared = 0;  // lines bytes handed to `prepare`
-  bool wholeLines = true;     // every view but the last ends with a line end
+  std::size_t held = 0;      // bytes of lines longer than a block, given as held
+  bool wholeLines = true;    // every view but the last ends with a line end
 };
 
-ReadBack ReadAll(const std::string& path, std::size_t blockSize, unsigned threads, off_t from = 0,
-                 std::size_t spareSlots = 2) {
+ReadBack ReadAll(const std::string& path, const BlockReader::Settings& settings, off_t from = 0) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   EXPECT_GE(fd, 0);
   if (from > 0) ::lseek(fd, from, SEEK_SET);
   ReadBack back;
   std::atomic<std::size_t> prepared{0};
-  std::atomic<std::size_t> misplacedLineStarts{0};  // after a CR alone in a block said to end in LF
-  std::atomic<std::size_t> wrongTallies{0};         // line facts handed to `prepare` that do not hold
+  std::atomic<std::size_t> wrongFacts{0};  // line facts handed to `prepare` that do not hold
+  std::atomic<std::size_t> wrongSlots{0};
   {
-    BlockReader reader(fd, "list", blockSize, threads, spareSlots,
-                       [&](std::size_t, std::size_t, std::string_view lines, const LineEndTally& tally,
-                           bool noCarriageReturn) {
-                         prepared += lines.size();
-                         const bool endsInLf = tally.allCrLf || noCarriageReturn;
-                         if (TallyLineEnds(lines.data(), lines.data() + lines.size()).count != tally.count) ++wrongTallies;
-                         if (noCarriageReturn && lines.find('\r') != std::string_view::npos) ++wrongTallies;
-                         // Every line but the first follows an LF.
-                         if (endsInLf) {
-                           for (std::size_t i = 1; i < lines.size(); ++i) {
-                             const bool lineStart = lines[i - 1] == '\n' || (lines[i - 1] == '\r' && lines[i] != '\n');
-                             if (lineStart && lines[i - 1] != '\n') ++misplacedLineStarts;
-                           }
-                         }
-                       });
+    BlockReader reader(fd, "list", settings, [&](std::size_t slot, std::string_view lines, const LineFacts& facts) {
+      prepared += lines.size();
+      if (slot >= BlockReader::SlotCount(settings)) ++wrongSlots;
+      if (lines.empty()) return;
+      if (facts.known != settings.tallyLineEnds) ++wrongFacts;
+      if (!facts.known) return;
+      const LineEndTally tally = TallyLineEnds(lines.data(), lines.data() + lines.size());
+      if (tally.count != facts.tally.count || tally.allCrLf != facts.tally.allCrLf) ++wrongFacts;
+      if (facts.noCarriageReturn && lines.find('\r') != std::string_view::npos) ++wrongFacts;
+    });
+    EXPECT_EQ(reader.threads(), settings.threads);
     BlockReader::View view;
     bool lastEnded = true;
     while (reader.Next(view)) {
+      if (view.text.empty()) {
+        EXPECT_GT(view.held, 0u);
+        back.held += view.held;
+        continue;
+      }
       if (!lastEnded) back.wholeLines = false;
-      EXPECT_FALSE(view.text.empty());
-      const LineEndTally tally = TallyLineEnds(view.text.data(), view.text.data() + view.text.size());
-      EXPECT_EQ(view.tally.count, tally.count);
-      EXPECT_EQ(view.tally.allCrLf, tally.allCrLf);
-      if (view.noCarriageReturn) {
+      EXPECT_EQ(view.facts.known, settings.tallyLineEnds);
+      if (view.facts.known) {
+        const LineEndTally tally = TallyLineEnds(view.text.data(), view.text.data() + view.text.size());
+        EXPECT_EQ(view.facts.tally.count, tally.count);
+        EXPECT_EQ(view.facts.tally.allCrLf, tally.allCrLf);
+        back.lineEnds += tally.count;
+      }
+      if (view.facts.noCarriageReturn) {
         EXPECT_EQ(view.text.find('\r'), std::string_view::npos);
       }
-      back.lineEnds += view.tally.count;
       back.text += view.text;
       lastEnded = view.text.back() == '\n' || view.text.back() == '\r';
     }
   }
   ::close(fd);
-  EXPECT_EQ(misplacedLineStarts.load(), 0u);
-  EXPECT_EQ(wrongTallies.load(), 0u);
+  EXPECT_EQ(wrongFacts.load(), 0u);
+  EXPECT_EQ(wrongSlots.load(), 0u);
   back.prepared = prepared;
   return back;
 }
@@ -111,14 +114,22 @@ TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
     const LineEndTally tally = TallyLineEnds(want.data(), want.data() + want.size());
     for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{8192}}) {
       for (const unsigned threads : {1u, 3u}) {
-        // One thread with the smallest ring: one slot besides the thread's.
-        const ReadBack got = ReadAll(path, block, threads, 0, threads == 1 ? 1 : 2);
+        // One thread with a single buffer: every block waits for the views.
+        // Tiny blocks get many buffers, or the hand-offs of every byte or
+        // two take the test's time.
+        const BlockReader::Settings settings{.blockSize = block, .threads = threads,
+                                             .buffersPerThread = threads == 1 ? 1u : block < 64 ? 64u : 2u,
+                                             .tallyLineEnds = round % 2 == 0};
+        const ReadBack got = ReadAll(path, settings);
         const std::string what = "round " + std::to_string(round) + " block " + std::to_string(block) +
                                  " threads " + std::to_string(threads);
         ASSERT_EQ(got.text, want) << what;
-        EXPECT_EQ(got.lineEnds, tally.count) << what;
+        if (settings.tallyLineEnds) {
+          EXPECT_EQ(got.lineEnds, tally.count) << what;
+        }
         EXPECT_TRUE(got.wholeLines) << what;
         EXPECT_LE(got.prepared, want.size()) << what;
+        EXPECT_LE(got.held, bytes.size()) << what;
       }
     }
   }
@@ -130,46 +141,97 @@ TEST(BlockReaderTest, ReadsFromWhereTheDescriptorStands) {
   for (int i = 0; i < 3000; ++i) bytes += "QX" + std::to_string(i) + "  .ZZ { TOWN ZZ 99501 }\r\n";
   tree.File("list.txt", bytes);
   const std::string path = (tree.root() / "list.txt").string();
-  // An offset off the page boundary cannot be mapped: the blocks are read.
   for (const off_t from : {off_t{4096}, off_t{4099}}) {
-    EXPECT_EQ(ReadAll(path, 4096, 2, from).text, bytes.substr(static_cast<std::size_t>(from))) << from;
+    EXPECT_EQ(ReadAll(path, {.blockSize = 4096, .threads = 2}, from).text, bytes.substr(static_cast<std::size_t>(from)))
+        << from;
   }
 }
 
 TEST(BlockReaderTest, EmptyFileGivesNoView) {
   TempTree tree;
   tree.File("list.txt", "");
-  const ReadBack got = ReadAll((tree.root() / "list.txt").string(), 4096, 2);
+  const ReadBack got = ReadAll((tree.root() / "list.txt").string(), {.blockSize = 4096, .threads = 2});
   EXPECT_EQ(got.text, "");
   EXPECT_EQ(got.lineEnds, 0u);
 }
 
-// A list cut short by another program while it is read ahead in mapped
-// blocks: the lost pages are a read failure of the list, not a bus error that
-// kills the program.
+// A list cut short by another program while it is read ahead: a read failure
+// of the list, and what the views gave before it are whole lines of the list.
 TEST(BlockReaderTest, AFileCutShortWhileReadIsAReadFailure) {
   TempTree tree;
   std::string bytes;
-  while (bytes.size() < (std::size_t{8} << 20)) bytes += "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n";
+  for (int i = 0; bytes.size() < (std::size_t{8} << 20); ++i) {
+    bytes += "QX" + std::to_string(i) + "  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n";
+  }
   tree.File("list.txt", bytes);
   const std::string path = (tree.root() / "list.txt").string();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  std::size_t seen = 0;
+  std::string seen;
   try {
-    BlockReader reader(fd, "list", 64 << 10, 2, 2, [](std::size_t, std::size_t, std::string_view, const LineEndTally&, bool) {});
+    BlockReader reader(fd, "'list.txt'", {.blockSize = 64 << 10, .threads = 2},
+                       [](std::size_t, std::string_view, const LineFacts&) {});
     BlockReader::View view;
     ASSERT_TRUE(reader.Next(view));
+    seen += view.text;
     ASSERT_EQ(::truncate(path.c_str(), 4096), 0);
-    // Every byte of every view is looked at, as the scan's writes do.
-    while (reader.Next(view)) {
-      for (const char c : view.text) seen += c == '\n';
-    }
-    ADD_FAILURE() << "the views ended without a failure after " << seen << " lines";
+    while (reader.Next(view)) seen += view.text;
+    ADD_FAILURE() << "the views ended without a failure after " << seen.size() << " bytes";
   } catch (const RunError& failure) {
     EXPECT_EQ(failure.number(), kDeviceIoError) << failure.what();
+    EXPECT_NE(std::string(failure.what()).find("'list.txt'"), std::string::npos) << failure.what();
   }
   ::close(fd);
+  EXPECT_TRUE(bytes.starts_with(seen));
+  EXPECT_TRUE(seen.empty() || seen.ends_with("\r\n"));
+}
+
+// A list that grows while it is read is read as it was when the reader was made.
+TEST(BlockReaderTest, AFileThatGrowsIsReadToItsFirstSize) {
+  TempTree tree;
+  std::string bytes;
+  for (int i = 0; bytes.size() < (std::size_t{2} << 20); ++i) bytes += "QX" + std::to_string(i) + "  .ZZ\r\n";
+  bytes += "LAST";  // no line end: the appended text must not lengthen it
+  tree.File("list.txt", bytes);
+  const std::string path = (tree.root() / "list.txt").string();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::string seen;
+  {
+    BlockReader reader(fd, "list", {.blockSize = 64 << 10, .threads = 2},
+                       [](std::size_t, std::string_view, const LineFacts&) {});
+    BlockReader::View view;
+    ASSERT_TRUE(reader.Next(view));
+    seen += view.text;
+    const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appender, 0);
+    const std::string more(std::size_t{1} << 20, 'g');
+    ASSERT_EQ(::write(appender, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+    ::close(appender);
+    while (reader.Next(view)) seen += view.text;
+  }
+  ::close(fd);
+  EXPECT_EQ(seen, bytes);
+}
+
+// A line far longer than a block (here nothing but NUL bytes, as a sparse
+// file reads) is given as held pieces, so that the views come often, and the
+// lines after it still come whole.
+TEST(BlockReaderTest, ALineLongerThanABlockComesAsHeldPieces) {
+  TempTree tree;
+  tree.File("list.txt", "");
+  const std::string path = (tree.root() / "list.txt").string();
+  constexpr off_t kHole = off_t{16} << 20;
+  ASSERT_EQ(::truncate(path.c_str(), kHole), 0);
+  {
+    const int appender = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(appender, 0);
+    ASSERT_EQ(::write(appender, "x\r\nQX1  .ZZ\r\n", 14), 14);
+    ::close(appender);
+  }
+  const ReadBack got = ReadAll(path, {.blockSize = 64 << 10, .threads = 2});
+  EXPECT_EQ(got.text, "x\r\nQX1  .ZZ\r\n");
+  EXPECT_EQ(got.held, static_cast<std::size_t>(kHole));
 }
 
 }  // namespace

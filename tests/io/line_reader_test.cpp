@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -265,6 +266,47 @@ TEST_F(PipeListTest, ATerminationSignalEndsTheWaitForAWriter) {
   }
   EXPECT_EQ(signal, SIGHUP);
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+}
+
+// A request to end the program is heard while a line goes on for hundreds of
+// MB (here a sparse file: NUL bytes, which are dropped), not only after it.
+TEST(LineReaderTest, ATerminationRequestEndsTheReadingOfALongLine) {
+  TempDir dir;
+  const std::string path = dir.Write("INFILE.TRN", "");
+  ASSERT_EQ(::truncate(path.c_str(), off_t{512} << 20), 0);
+  SignalWatch watch;
+  std::raise(SIGTERM);
+  LineReader reader = LineReader::Open(path);
+  std::string_view line;
+  try {
+    reader.Next(line);
+    ADD_FAILURE() << "the whole file was read";
+  } catch (const TerminationRequest& request) {
+    EXPECT_EQ(request.signal, SIGTERM);
+  }
+}
+
+// A regular file that reads shorter than it was when it was opened got
+// shorter meanwhile: a read failure naming it, and the cut line is not given.
+TEST(LineReaderTest, AFileCutShortWhileReadIsAReadFailure) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; bytes.size() < (std::size_t{1} << 20); ++i) bytes += "LINE " + std::to_string(i) + "\r\n";
+  const std::string path = dir.Write("list.txt", bytes);
+  LineReader reader(UniqueFd(::open(path.c_str(), O_RDONLY)), "'list.txt'", 4096);
+  std::string_view line;
+  ASSERT_TRUE(reader.Next(line));
+  ASSERT_EQ(::truncate(path.c_str(), 4100), 0);
+  std::string seen;
+  try {
+    while (reader.Next(line)) seen += std::string(line) + "\r\n";
+    ADD_FAILURE() << "the reading ended without a failure";
+  } catch (const RunError& failure) {
+    EXPECT_EQ(failure.number(), kDeviceIoError);
+    EXPECT_NE(std::string(failure.what()).find("'list.txt'"), std::string::npos) << failure.what();
+  }
+  EXPECT_TRUE(bytes.substr(8).starts_with(seen));
+  EXPECT_LT(seen.size(), 4100u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scan/scan_engine.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/cpu_features.h"
+#include "core/run_error.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
 #include "core/match_record.h"
@@ -65,6 +67,8 @@ class ScanEngineTest : public ::testing::Test {
                ScanOptions options = {}, LineWriter::LineEnd remainingEnd = LineWriter::LineEnd::CrLf,
                bool withResults = true, bool withRemaining = true,
                std::size_t blockSize = LineReader::kDefaultBlockSize) {
+    // The line count is a test's figure: the scan takes it only when asked.
+    options.countLines = true;
     LineReader list(UniqueFd(::open(listPath.c_str(), O_RDONLY)), listPath, blockSize);
     LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
     LineWriter remaining = LineWriter::Open(dir_ + "/REST.TXT", LineWriter::Mode::Replace, remainingEnd);
@@ -80,15 +84,21 @@ class ScanEngineTest : public ::testing::Test {
   }
 
   // The plain rules, line by line: judge, write the results, check the keyboard
-  // (the scan ends after line `stopAfter`), write the remaining line.
+  // (the scan ends after line `stopAfter`), write the remaining line. With
+  // `insideTheLine` the scan ends while line `stopAfter` is still read: that
+  // line is not judged.
   static Outcome Reference(const std::string& listPath, SearchKind kind, std::string_view key,
-                           std::uint64_t stopAfter, std::string_view remainingEnd) {
+                           std::uint64_t stopAfter, std::string_view remainingEnd, bool insideTheLine = false) {
     LineReader list = LineReader::Open(listPath);
     Outcome outcome;
     std::string_view line;
     while (list.Next(line)) {
-      const MatchResult result = MatchRecord(kind, key, line);
       ++outcome.summary.linesRead;
+      if (insideTheLine && outcome.summary.linesRead == stopAfter) {
+        outcome.summary.stopped = true;
+        break;
+      }
+      const MatchResult result = MatchRecord(kind, key, line);
       if (result.outcome != MatchOutcome::NotListed) {
         ++outcome.summary.results;
         outcome.results += std::string(result.text) + "\r\n";
@@ -189,6 +199,107 @@ TEST_F(ScanEngineTest, KeyboardIsCheckedWhileLinesArePassedOver) {
   EXPECT_LE(listener.checks, static_cast<long>(bytes.size() / (64 << 10)) + 1);
 }
 
+// A list cut short by another program during the scan: a read failure that
+// names the list, and only whole lines that were in the list reach the files,
+// whether the list is read ahead or on the scan's own thread.
+TEST_F(ScanEngineTest, AListCutShortDuringTheScanWritesOnlyItsWholeLines) {
+  std::string bytes, wantResults, wantRemaining;
+  for (int i = 0; bytes.size() < (std::size_t{8} << 20); ++i) {
+    const std::string call = "QX" + std::to_string(i);
+    const std::string line = i % 50 == 0 ? call + "  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }"
+                                         : call + "  .#RGN.YY.CTRY.CONT { NORTHFIELD YY 12345 }";
+    bytes += line + "\r\n";
+    (i % 50 == 0 ? wantResults : wantRemaining) += line + "\r\n";
+  }
+  // Cuts the list at the first result, while most of it is still to be read.
+  class Cutting : public RecordingListener {
+   public:
+    explicit Cutting(std::string path) : path_(std::move(path)) {}
+    void Listed(std::string_view) override {
+      if (!cut_) {
+        EXPECT_EQ(::truncate(path_.c_str(), 1000), 0);
+      }
+      cut_ = true;
+    }
+
+   private:
+    std::string path_;
+    bool cut_ = false;
+  };
+  for (const unsigned threads : {0u, 2u}) {
+    const std::string path = ListFile(bytes);
+    const std::string what = "threads " + std::to_string(threads);
+    {
+      LineReader list(UniqueFd(::open(path.c_str(), O_RDONLY)), path, std::size_t{64} << 10);
+      LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
+      LineWriter remaining = LineWriter::Open(dir_ + "/REST.TXT", LineWriter::Mode::Replace);
+      Cutting listener(path);
+      try {
+        RunScan(list, SearchKind::State, " ZZ ", &results, &remaining, listener, {.readAheadThreads = threads});
+        ADD_FAILURE() << what << ": the scan ended without a failure";
+      } catch (const RunError& failure) {
+        EXPECT_EQ(failure.number(), kDeviceIoError) << what << ": " << failure.what();
+        EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << what << ": " << failure.what();
+      }
+      results.Close();
+      remaining.Close();
+    }
+    const std::string gotResults = Slurp(dir_ + "/OUT.TXT");
+    const std::string gotRemaining = Slurp(dir_ + "/REST.TXT");
+    EXPECT_FALSE(gotResults.empty()) << what;
+    EXPECT_TRUE(wantResults.starts_with(gotResults)) << what;
+    EXPECT_TRUE(wantRemaining.starts_with(gotRemaining)) << what;
+    EXPECT_TRUE(gotRemaining.empty() || gotRemaining.ends_with("\r\n")) << what;
+  }
+}
+
+// A line that goes on for many MB (a sparse file reads as NUL bytes, which
+// are dropped; or text): the keyboard is checked as its bytes go by, and a
+// stop there ends the scan without judging that line.
+TEST_F(ScanEngineTest, KeyboardIsCheckedInsideALineHoweverLong) {
+  constexpr std::size_t kLong = std::size_t{24} << 20;
+  for (const bool hole : {true, false}) {
+    for (const unsigned threads : {0u, 2u}) {
+      const std::string what = std::string(hole ? "NUL bytes" : "text") + " threads " + std::to_string(threads);
+      const std::string path = ListFile(hole ? "" : std::string(kLong, 'x'));
+      if (hole) {
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kLong)), 0);
+      }
+      std::ofstream(path, std::ios::binary | std::ios::app) << "\r\n" << SampleText({1});
+      const ScanOptions options{.pollBytes = 64 << 10, .readAheadThreads = threads};
+      RecordingListener free;
+      const Outcome whole = Scan(path, SearchKind::State, " ZZ ", free, options);
+      EXPECT_EQ(whole.results, SampleText({1})) << what;
+      // At least one check for each MB read (a block's worth).
+      EXPECT_GE(free.checks, static_cast<long>(kLong >> 20)) << what;
+      RecordingListener stopping(1);
+      const Outcome part = Scan(path, SearchKind::State, " ZZ ", stopping, options);
+      EXPECT_TRUE(part.summary.stopped) << what;
+      EXPECT_EQ(part.results, "") << what;
+      EXPECT_EQ(part.remaining, "") << what;
+    }
+  }
+}
+
+// A file whose size says 0 but that has content, as those of /proc, is read
+// to its end, as a pipe is.
+TEST_F(ScanEngineTest, AFileWhoseSizeSaysZeroIsReadToItsEnd) {
+  const std::string path = "/proc/version";
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || info.st_size != 0) GTEST_SKIP() << path << " is not a file of size 0 here";
+  std::string want;
+  {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) want += line + "\r\n";
+  }
+  ASSERT_FALSE(want.empty());
+  for (const unsigned threads : {0u, 2u}) {
+    RecordingListener listener;
+    const Outcome got = Scan(path, SearchKind::RoutePrefix, "", listener, {.readAheadThreads = threads});
+    EXPECT_EQ(got.results, want) << "threads " << threads;
+  }
+}
+
 // Puts the AVX2 switch back as the processor has it.
 struct Avx2Guard {
   ~Avx2Guard() { AllowAvx2(true); }
@@ -244,7 +355,28 @@ std::string RandomList(std::mt19937& random, std::size_t lines, bool huge, const
   return bytes;
 }
 
-TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
+// The fast paths against the plain rules on random lists, one round a case,
+// so that the rounds run side by side.
+class ScanEngineRandomTest : public ScanEngineTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Results and events only, as the programs scan without a remaining file:
+  // no line count, no line-end tally.
+  Outcome ResultsOnly(const std::string& listPath, SearchKind kind, std::string_view key, ScanOptions options,
+                      std::size_t blockSize) {
+    LineReader list(UniqueFd(::open(listPath.c_str(), O_RDONLY)), listPath, blockSize);
+    LineWriter results = LineWriter::Open(dir_ + "/OUT.TXT", LineWriter::Mode::Replace);
+    RecordingListener listener;
+    options.countLines = false;
+    Outcome outcome;
+    outcome.summary = RunScan(list, kind, key, &results, nullptr, listener, options);
+    results.Close();
+    outcome.results = Slurp(dir_ + "/OUT.TXT");
+    outcome.events = listener.events;
+    return outcome;
+  }
+};
+
+TEST_P(ScanEngineRandomTest, FastPathMatchesThePlainRules) {
   struct Search {
     SearchKind kind;
     std::string key;
@@ -268,51 +400,62 @@ TEST_F(ScanEngineTest, FastPathMatchesThePlainRulesOnRandomLists) {
     for (const char* key : {"", ".", " ", "}", "\r", "A\nB", "\t", "X ", ". ", "\xe9"}) searches.push_back({kind, key});
   }
 
-  std::mt19937 random(20240611);
+  const int round = GetParam();
+  std::mt19937 random(20240611u + static_cast<unsigned>(round));
   const std::size_t pollChoices[] = {1, 7, 100, 4096, std::size_t{64} << 10};
   const std::size_t blockChoices[] = {1, 5, 64, 1000, LineReader::kDefaultBlockSize};
   // 0: read and judged on the scan's own thread; else that many reading threads.
   const unsigned threadChoices[] = {0, 1, 3};
   const Avx2Guard restoreAvx2;
-  for (int round = 0; round < 12; ++round) {
-    const bool huge = round == 5;
-    // Rounds 8 and 9 have line ends that the writers must change; in 10 and
-    // 11 they are already the writers' own.
-    const char* onlyEnd = round == 8 || round == 10 ? "\r\n" : round == 9 || round == 11 ? "\n" : nullptr;
-    const std::string list = ListFile(RandomList(random, 400, huge, onlyEnd));
-    // The narrower loops on every other round, on any processor.
-    AllowAvx2(round % 2 == 0);
-    for (const Search& search : searches) {
-      const std::size_t pollBytes = pollChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
-      const unsigned threads = threadChoices[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
-      // Small read blocks put the lines of the bulk view on every kind of
-      // boundary (and, read ahead, lines across many blocks). Each block read
-      // ahead costs a hand-over between threads, so there they are a little
-      // larger, and larger still for the huge line.
-      std::size_t blockSize = blockChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
-      if (threads > 0 && blockSize < 64) blockSize = huge ? 4096 : blockSize == 1 ? 64 : blockSize;
-      const bool lf = round % 3 == 2;
-      const LineWriter::LineEnd end = lf ? LineWriter::LineEnd::Lf : LineWriter::LineEnd::CrLf;
-      const std::string what = "round " + std::to_string(round) + " kind " +
-                               std::string(SearchKindText(search.kind)) + " key [" + search.key + "] poll " +
-                               std::to_string(pollBytes) + " block " + std::to_string(blockSize) + " threads " +
-                               std::to_string(threads) + (UseAvx2() ? " avx2" : " narrow");
-      for (bool fast : {true, false}) {
-        const ScanOptions options{.pollBytes = pollBytes, .fastPath = fast, .readAheadThreads = threads};
-        // A scan that is never stopped, then one stopped at a check somewhere inside.
-        RecordingListener free;
-        const Outcome whole = Scan(list, search.kind, search.key, free, options, end, true, true, blockSize);
-        ExpectSame(whole, Reference(list, search.kind, search.key, 0, lf ? "\n" : "\r\n"), what);
-        if (free.checks == 0) continue;
-        RecordingListener stopping(std::uniform_int_distribution<long>(1, free.checks)(random));
-        const Outcome part = Scan(list, search.kind, search.key, stopping, options, end, true, true, blockSize);
-        ASSERT_TRUE(part.summary.stopped) << what;
-        ExpectSame(part, Reference(list, search.kind, search.key, part.summary.linesRead, lf ? "\n" : "\r\n"),
-                   what + " stopped");
-      }
+  const bool huge = round == 5;
+  // Rounds 8 and 9 have line ends that the writers must change; in 10 and
+  // 11 they are already the writers' own.
+  const char* onlyEnd = round == 8 || round == 10 ? "\r\n" : round == 9 || round == 11 ? "\n" : nullptr;
+  const std::string list = ListFile(RandomList(random, 400, huge, onlyEnd));
+  // The narrower loops on every other round, on any processor.
+  AllowAvx2(round % 2 == 0);
+  for (const Search& search : searches) {
+    const std::size_t pollBytes = pollChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    const unsigned threads = threadChoices[std::uniform_int_distribution<std::size_t>(0, 2)(random)];
+    // Small read blocks put the lines of the bulk view on every kind of
+    // boundary (and, read ahead, lines across many blocks). Each block read
+    // ahead costs a hand-over between threads, so there they are a little
+    // larger, and larger still for the huge line.
+    std::size_t blockSize = blockChoices[std::uniform_int_distribution<std::size_t>(0, 4)(random)];
+    if (threads > 0 && blockSize < 64) blockSize = huge ? 4096 : blockSize == 1 ? 64 : blockSize;
+    const bool lf = round % 3 == 2;
+    const LineWriter::LineEnd end = lf ? LineWriter::LineEnd::Lf : LineWriter::LineEnd::CrLf;
+    const std::string_view endText = lf ? "\n" : "\r\n";
+    const std::string what = "round " + std::to_string(round) + " kind " + std::string(SearchKindText(search.kind)) +
+                             " key [" + search.key + "] poll " + std::to_string(pollBytes) + " block " +
+                             std::to_string(blockSize) + " threads " + std::to_string(threads) +
+                             (UseAvx2() ? " avx2" : " narrow");
+    for (bool fast : {true, false}) {
+      const ScanOptions options{.pollBytes = pollBytes, .fastPath = fast, .readAheadThreads = threads};
+      // A scan that is never stopped, then one stopped at a check somewhere inside.
+      RecordingListener free;
+      const Outcome whole = Scan(list, search.kind, search.key, free, options, end, true, true, blockSize);
+      const Outcome want = Reference(list, search.kind, search.key, 0, endText);
+      ExpectSame(whole, want, what);
+      const Outcome resultsOnly = ResultsOnly(list, search.kind, search.key, options, blockSize);
+      EXPECT_EQ(resultsOnly.results, want.results) << what << " results only";
+      EXPECT_EQ(resultsOnly.events, want.events) << what << " results only";
+      if (free.checks == 0) continue;
+      RecordingListener stopping(std::uniform_int_distribution<long>(1, free.checks)(random));
+      const Outcome part = Scan(list, search.kind, search.key, stopping, options, end, true, true, blockSize);
+      ASSERT_TRUE(part.summary.stopped) << what;
+      // Stopped after a line, or inside a long one (which is then not judged).
+      const std::uint64_t at = part.summary.linesRead;
+      const Outcome inside = Reference(list, search.kind, search.key, at, endText, true);
+      const bool stoppedInside = part.results == inside.results && part.remaining == inside.remaining &&
+                                 part.events == inside.events;
+      ExpectSame(part, stoppedInside ? inside : Reference(list, search.kind, search.key, at, endText),
+                 what + " stopped");
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, ScanEngineRandomTest, ::testing::Range(0, 12));
 
 TEST_F(ScanEngineTest, WithoutARemainingFileOnlyResultsAreWritten) {
   RecordingListener listener;

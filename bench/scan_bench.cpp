@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "core/prepare_search_key.h"
 #include "core/run_error.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
-#include "core/prepare_search_key.h"
 #include "scan/scan_engine.h"
 
 int main(int argc, char** argv) {
@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("%.4f s %8.0f MB/s results %llu peak_rss_kb %ld\n", seconds,
-                static_cast<double>(info.st_size) / 1e6 / seconds, static_cast<unsigned long long>(summary.results),
-                usage.ru_maxrss);
+                static_cast<double>(info.st_size) / 1e6 / seconds,
+                static_cast<unsigned long long>(summary.results), usage.ru_maxrss);
   } catch (const RunError& e) {
     std::fprintf(stderr, "error %d: %s\n", e.number(), e.what());
     return 1;

@@ -27,7 +27,8 @@ inline std::string ReadWhole(int fd) {
   std::string all;
   if (::lseek(fd, 0, SEEK_SET) != 0) std::abort();
   char chunk[65536];
-  for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;) all.append(chunk, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = ::read(fd, chunk, sizeof chunk)) > 0;)
+    all.append(chunk, static_cast<std::size_t>(got));
   return all;
 }
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "core/match_record.h"
+#include "core/prepare_search_key.h"
 #include "fuzz/fuzz_input.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
-#include "core/match_record.h"
-#include "core/prepare_search_key.h"
 #include "scan/scan_engine.h"
 
 namespace {
@@ -49,8 +49,8 @@ class StopAt : public ScanListener {
   unsigned at_;
 };
 
-void CheckScan(SearchKind kind, std::string_view key, std::string_view list, unsigned stopAt, std::size_t pollBytes,
-               std::size_t blockSize) {
+void CheckScan(SearchKind kind, std::string_view key, std::string_view list, unsigned stopAt,
+               std::size_t pollBytes, std::size_t blockSize) {
   LineReader reader(UniqueFd(fuzz::MemoryFile(list)), "list", blockSize);
   const int outFd = fuzz::MemoryFile("");
   const int restFd = fuzz::MemoryFile("");
@@ -59,7 +59,8 @@ void CheckScan(SearchKind kind, std::string_view key, std::string_view list, uns
   {
     LineWriter results = LineWriter::Wrap(outFd, "out");
     LineWriter remaining = LineWriter::Wrap(restFd, "rest");
-    summary = RunScan(reader, kind, key, &results, &remaining, listener, {.pollBytes = pollBytes, .countLines = true});
+    summary = RunScan(reader, kind, key, &results, &remaining, listener,
+                      {.pollBytes = pollBytes, .countLines = true});
     results.Close();
     remaining.Close();
   }

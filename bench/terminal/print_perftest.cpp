@@ -16,8 +16,8 @@
 
 #include "core/ascii_fold.h"
 #include "e2e/e2e_fixture.h"
-#include "terminal/timing_list.h"
 #include "support/print_scheduler.h"
+#include "terminal/timing_list.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -61,8 +61,9 @@ class PrintTimingTest : public ProgramTest {
   }
 
   PtyScreen::Clock::duration TimeFind(bool print) {
-    std::vector<std::string> command = {TARNWELL_FIND_BINARY, "-S", "ZZ", Path("list.txt").string(), "--output",
-                                        Path(print ? "find-on.txt" : "find-off.txt").string()};
+    std::vector<std::string> command = {
+        TARNWELL_FIND_BINARY,      "-S",       "ZZ",
+        Path("list.txt").string(), "--output", Path(print ? "find-on.txt" : "find-off.txt").string()};
     if (print) command.push_back("--print");
     const auto start = PtyScreen::Clock::now();
     const auto run = scheduler_->RunClient(command);

@@ -63,7 +63,8 @@ TEST_F(ResultsTimingTest, ProgramBesideCat) {
 
 TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
-  if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  if (listPath == nullptr || *listPath == '\0')
+    GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
   // The state searched for (TARNWELL_PTY_BENCH_KEY), two letters.
   const char* keyText = std::getenv("TARNWELL_PTY_BENCH_KEY");
   const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
@@ -96,15 +97,17 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
     TypeKey(*term, state);
     const auto enter = PtyScreen::Clock::now();
     term->Type(keys::kEnter);
-    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s)) << term->Dump();
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 120s))
+        << term->Dump();
     programTime = std::min(programTime, PtyScreen::Clock::now() - enter);
   }
   term->Type("q");
   ASSERT_TRUE(EndedNormally(*term));
 
   // The batch command, results to a file, best of three like the bench.
-  const ChildLaunch find{.binary = TARNWELL_FIND_BINARY,
-                         .args = {"-S", state, Path("list.txt").string(), "--output", Path("find.txt").string()}};
+  const ChildLaunch find{
+      .binary = TARNWELL_FIND_BINARY,
+      .args = {"-S", state, Path("list.txt").string(), "--output", Path("find.txt").string()}};
   PtyScreen::Clock::duration findTime = PtyScreen::Clock::duration::max();
   for (int run = 0; run < 3; ++run) {
     std::filesystem::remove(Path("find.txt"));
@@ -114,8 +117,10 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
   }
   ASSERT_EQ(Read("find.txt"), Read("OUT.TXT"));
 
-  std::printf("program: %.1f ms from Enter on the key to \"<A>nother <Q>uit\" (best of 3), state search of %s, results to a file\n",
-              Milliseconds(programTime), listPath);
+  std::printf(
+      "program: %.1f ms from Enter on the key to \"<A>nother <Q>uit\" (best of 3), state search of %s, "
+      "results to a file\n",
+      Milliseconds(programTime), listPath);
   std::printf("tarnwell-find: %.1f ms for the same search, results to a file\n", Milliseconds(findTime));
   std::printf("ratio program/tarnwell-find: %.2f\n", Milliseconds(programTime) / Milliseconds(findTime));
 
@@ -140,7 +145,8 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
 // once it is under way. Best of three.
 TEST_F(ResultsTimingTest, BenchListPauseAndStop) {
   const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
-  if (listPath == nullptr || *listPath == '\0') GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  if (listPath == nullptr || *listPath == '\0')
+    GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
   const char* keyText = std::getenv("TARNWELL_PTY_BENCH_PAUSE_KEY");
   const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
   std::error_code linked;
@@ -155,15 +161,18 @@ TEST_F(ResultsTimingTest, BenchListPauseAndStop) {
     TypeKey(*term, state);
     term->Type(keys::kEnter);
     // Under way: results on the screen.
-    ASSERT_TRUE(term->WaitFor([&] { return term->Row(23).find(" " + state + " ") != std::string::npos; }, 60s))
+    ASSERT_TRUE(
+        term->WaitFor([&] { return term->Row(23).find(" " + state + " ") != std::string::npos; }, 60s))
         << term->Dump();
     const auto key = PtyScreen::Clock::now();
     term->Type(" ");
-    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kPauseQuestion); }, 60s)) << term->Dump();
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kPauseQuestion); }, 60s))
+        << term->Dump();
     pause = std::min(pause, PtyScreen::Clock::now() - key);
     const auto quit = PtyScreen::Clock::now();
     term->Type("q");
-    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 60s)) << term->Dump();
+    ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 60s))
+        << term->Dump();
     stop = std::min(stop, PtyScreen::Clock::now() - quit);
     term->Type("q");
     ASSERT_TRUE(EndedNormally(*term));

@@ -78,9 +78,7 @@ constexpr std::array kErrorMessageTable{
     ErrorMessageRow{88, "Database needs repair"},
 };
 
-constexpr bool ByNumber(const ErrorMessageRow& a, const ErrorMessageRow& b) {
-  return a.number < b.number;
-}
+constexpr bool ByNumber(const ErrorMessageRow& a, const ErrorMessageRow& b) { return a.number < b.number; }
 static_assert(std::is_sorted(kErrorMessageTable.begin(), kErrorMessageTable.end(), ByNumber));
 
 }  // namespace

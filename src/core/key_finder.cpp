@@ -30,7 +30,8 @@ KeyFinder::KeyFinder(std::string_view needle, std::string_view sample) : needle_
   second_ = first_ == 0 ? 1 : 0;
   for (std::size_t i = 0; i < needle.size(); ++i) {
     if (i == first_) continue;
-    if (count(i) < count(second_) || (count(i) == count(second_) && distance(i) > distance(second_))) second_ = i;
+    if (count(i) < count(second_) || (count(i) == count(second_) && distance(i) > distance(second_)))
+      second_ = i;
   }
 }
 
@@ -60,8 +61,8 @@ inline const char* Verify(const char* p, std::uint64_t hits, std::string_view ne
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TARNWELL_KEY_FINDER_AVX2 1
 // A set byte for each of the 32 starts at q whose two tested bytes fit.
-__attribute__((target("avx2"))) inline __m256i Candidates(const char* q, std::size_t first, std::size_t second,
-                                                         __m256i a, __m256i b) {
+__attribute__((target("avx2"))) inline __m256i Candidates(const char* q, std::size_t first,
+                                                          std::size_t second, __m256i a, __m256i b) {
   const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + first));
   const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + second));
   return _mm256_and_si256(_mm256_cmpeq_epi8(va, a), _mm256_cmpeq_epi8(vb, b));
@@ -71,7 +72,8 @@ __attribute__((target("avx2"))) inline __m256i Candidates(const char* q, std::si
 // branch, so that a block without candidates costs no more than the loads.
 // Returns where it stopped (fewer than m + 63 bytes left) or sets `found`.
 __attribute__((target("avx2"))) const char* FindAvx2(const char* p, const char* end, std::string_view needle,
-                                                     std::size_t first, std::size_t second, const char** found) {
+                                                     std::size_t first, std::size_t second,
+                                                     const char** found) {
   const std::size_t m = needle.size();
   const __m256i a = _mm256_set1_epi8(needle[first]);
   const __m256i b = _mm256_set1_epi8(needle[second]);
@@ -79,8 +81,9 @@ __attribute__((target("avx2"))) const char* FindAvx2(const char* p, const char* 
     const __m256i low = Candidates(p, first, second, a, b);
     const __m256i high = Candidates(p + 32, first, second, a, b);
     if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)) == 0) {
-      const std::uint64_t hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-                                 (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
+      const std::uint64_t hits =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+          (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
       if (const char* start = Verify(p, hits, needle)) {
         *found = start;
         return p;
@@ -89,7 +92,8 @@ __attribute__((target("avx2"))) const char* FindAvx2(const char* p, const char* 
     p += 64;
   }
   while (static_cast<std::size_t>(end - p) >= m + 31) {
-    const std::uint64_t hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(Candidates(p, first, second, a, b)));
+    const std::uint64_t hits =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(Candidates(p, first, second, a, b)));
     if (const char* start = Verify(p, hits, needle)) {
       *found = start;
       return p;
@@ -120,7 +124,8 @@ const char* KeyFinder::Find(const char* p, const char* end) const {
   while (static_cast<std::size_t>(end - p) >= m + 15) {
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + first_));
     const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + second_));
-    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(va, a), _mm_cmpeq_epi8(vb, b))));
+    const auto hits =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(va, a), _mm_cmpeq_epi8(vb, b))));
     if (const char* start = Verify(p, hits, needle_)) return start;
     p += 16;
   }

@@ -23,7 +23,7 @@ class KeyFinder {
 
  private:
   std::string_view needle_;
-  std::size_t first_ = 0;   // offsets in the needle of the two bytes tested
+  std::size_t first_ = 0;  // offsets in the needle of the two bytes tested
   std::size_t second_ = 0;
 };
 

@@ -37,7 +37,8 @@ struct Field {
 
   bool BeginsWith(std::string_view key) const {
     if (key.size() <= body.size()) return body.starts_with(key);
-    return appended != '\0' && key.size() == body.size() + 1 && key.back() == appended && key.starts_with(body);
+    return appended != '\0' && key.size() == body.size() + 1 && key.back() == appended &&
+           key.starts_with(body);
   }
 };
 

@@ -51,7 +51,9 @@ PreparedSearch PrepareRouteKey(std::string_view typed) {
 }
 
 PreparedSearch PrepareStateKey(std::string_view typed) { return {SearchKind::State, StateKeyText(typed)}; }
-PreparedSearch PrepareCityKey(std::string_view typed) { return {SearchKind::City, std::string(TrimBlanks(typed))}; }
+PreparedSearch PrepareCityKey(std::string_view typed) {
+  return {SearchKind::City, std::string(TrimBlanks(typed))};
+}
 PreparedSearch PrepareGridKey(std::string_view typed) { return {SearchKind::Grid, GridKeyText(typed)}; }
 PreparedSearch PrepareZipKey(std::string_view typed) { return {SearchKind::Zip, ZipKeyText(typed)}; }
 PreparedSearch PrepareHRouteKey(std::string_view typed) { return {SearchKind::HRoute, HRouteKeyText(typed)}; }

@@ -24,17 +24,13 @@ int PrinterErrorNumber(int err) {
     case ENOTDIR:
     case ELOOP:
     case ENODEV:
-    case ENXIO:
-      return kDeviceUnavailable;
+    case ENXIO: return kDeviceUnavailable;
     case EAGAIN:
-    case ETIMEDOUT:
-      return kDeviceTimeout;
+    case ETIMEDOUT: return kDeviceTimeout;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return kDeviceIoError;
-    default:
-      return -1;
+    case EFBIG: return kDeviceIoError;
+    default: return -1;
   }
 }
 
@@ -51,53 +47,42 @@ int ErrorNumberFromErrno(FileOperation operation, int err) {
       if (operation == FileOperation::OpenForReading) return kFileNotFound;
       return IsCreating(operation) ? kPathNotFound : kDeviceIoError;
     case ENOTDIR:
-    case ELOOP:
-      return kPathNotFound;
+    case ELOOP: return kPathNotFound;
     case ENAMETOOLONG:
-    case EILSEQ:
-      return kBadFileName;
+    case EILSEQ: return kBadFileName;
     case EINVAL:
       // Some file systems refuse characters in a name with EINVAL; elsewhere
       // it is a device or driver refusing the request.
       return IsOpening(operation) ? kBadFileName : kDeviceIoError;
     case EACCES:
     case EPERM:
-    case EISDIR:
-      return kPathFileAccessError;
+    case EISDIR: return kPathFileAccessError;
     case EROFS:
     case ETXTBSY:
-    case EBUSY:
-      return kPermissionDenied;
+    case EBUSY: return kPermissionDenied;
     case EAGAIN:
       // At open time a lease or lock held by another process; on a read or a
       // write a non-blocking descriptor that is not ready.
       return IsOpening(operation) ? kPermissionDenied : kDeviceTimeout;
-    case ETIMEDOUT:
-      return kDeviceTimeout;
+    case ETIMEDOUT: return kDeviceTimeout;
     case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
+    case ENFILE: return kTooManyFiles;
     case ENOSPC:
     case EDQUOT:
       // Creating a file that finds no room for one more entry or inode is the
       // directory being full; anywhere else the data did not fit.
       return IsCreating(operation) ? kTooManyFiles : kDiskFull;
-    case EFBIG:
-      return kDiskFull;
-    case ENOMEDIUM:
-      return kDiskNotReady;
-    case EMEDIUMTYPE:
-      return kDiskMediaError;
+    case EFBIG: return kDiskFull;
+    case ENOMEDIUM: return kDiskNotReady;
+    case EMEDIUMTYPE: return kDiskMediaError;
     case ENXIO:
     case ENODEV:
       // Also a named pipe that nobody reads, opened for writing: opens never
       // wait, so the missing reader is a device that is not there.
       return kDeviceUnavailable;
-    case ENOMEM:
-      return kOutOfMemory;
+    case ENOMEM: return kOutOfMemory;
     case EIO:
-    default:
-      return kDeviceIoError;
+    default: return kDeviceIoError;
   }
 }
 

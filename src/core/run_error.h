@@ -12,8 +12,7 @@ namespace tarnwell {
 // place, the error trap, once that is armed.
 class RunError : public std::runtime_error {
  public:
-  RunError(int number, std::string detail)
-      : std::runtime_error(std::move(detail)), number_(number) {}
+  RunError(int number, std::string detail) : std::runtime_error(std::move(detail)), number_(number) {}
   int number() const { return number_; }
 
  private:

@@ -18,9 +18,7 @@ void Screen::MoveCursor(int row, int column) {
   ++version_;
 }
 
-void Screen::BlankRow(int row) {
-  std::fill_n(&cells_[Index(row, 1)], kColumns, Cell{' ', fg_, bg_});
-}
+void Screen::BlankRow(int row) { std::fill_n(&cells_[Index(row, 1)], kColumns, Cell{' ', fg_, bg_}); }
 
 void Screen::Scroll() {
   top_ = (top_ + 1) % kScrollRows;
@@ -49,31 +47,20 @@ void Screen::PutGlyph(std::uint8_t ch) { Put(ch); }
 
 void Screen::PrintChar(std::uint8_t ch) {
   switch (ch) {
-    case 7:
-      ++bells_;
-      return;
+    case 7: ++bells_; return;
     case 9:
       do Put(' ');
       while ((column_ - 1) % 8 != 0);
       return;
     case 10:
-    case 13:
-      EndLine();
-      return;
-    case 11:
-      MoveCursor(1, 1);
-      return;
-    case 12:
-      ClearScreen();
-      return;
+    case 13: EndLine(); return;
+    case 11: MoveCursor(1, 1); return;
+    case 12: ClearScreen(); return;
     case 28:
     case 29:
     case 30:
-    case 31:
-      MoveWithin(ch);
-      return;
-    default:
-      Put(ch);
+    case 31: MoveWithin(ch); return;
+    default: Put(ch);
   }
 }
 
@@ -102,7 +89,9 @@ void Screen::MoveWithin(std::uint8_t code) {
 namespace {
 
 // The codes PrintChar acts on rather than showing them.
-constexpr bool IsControlCode(std::uint8_t ch) { return ch == 7 || (ch >= 9 && ch <= 13) || (ch >= 28 && ch <= 31); }
+constexpr bool IsControlCode(std::uint8_t ch) {
+  return ch == 7 || (ch >= 9 && ch <= 13) || (ch >= 28 && ch <= 31);
+}
 
 }  // namespace
 

@@ -23,16 +23,19 @@ struct SearchKindRow {
 };
 
 inline constexpr std::array<SearchKindRow, 6> kSearchKinds{{
-    {'R', "<R>oute", "Enter the BBS you want to search the H-Route for", "A single wildcard may be used as in W1*",
-     false, "--route", "call sign: exact, or its beginning when KEY ends in *", PrepareRouteKey},
+    {'R', "<R>oute", "Enter the BBS you want to search the H-Route for",
+     "A single wildcard may be used as in W1*", false, "--route",
+     "call sign: exact, or its beginning when KEY ends in *", PrepareRouteKey},
     {'S', "<S>tate", "Enter the State you wish to search for", "", false, "--state",
      "state, the first two characters of KEY", PrepareStateKey},
-    {'C', "<C>ity", "Enter the City you wish to search for", "", false, "--city", "city, or the beginning of its name",
-     PrepareCityKey},
-    {'G', "<G>rid", "Enter the grid square you wish to search for", "A single wildcard may be used as in FN23* or F*",
-     true, "--grid", "grid square; a final * matches its beginning", PrepareGridKey},
-    {'Z', "<Z>ipcode", "Enter the Zipcode you wish to search for", "A single wildcard may be used as in 123*, 12* or 1*",
-     false, "--zip", "zip code; * or # after the first character matches its beginning", PrepareZipKey},
+    {'C', "<C>ity", "Enter the City you wish to search for", "", false, "--city",
+     "city, or the beginning of its name", PrepareCityKey},
+    {'G', "<G>rid", "Enter the grid square you wish to search for",
+     "A single wildcard may be used as in FN23* or F*", true, "--grid",
+     "grid square; a final * matches its beginning", PrepareGridKey},
+    {'Z', "<Z>ipcode", "Enter the Zipcode you wish to search for",
+     "A single wildcard may be used as in 123*, 12* or 1*", false, "--zip",
+     "zip code; * or # after the first character matches its beginning", PrepareZipKey},
     {'H', "<H>-route", "Enter the part of the H-route you wish to search for", "", false, "--hroute",
      "one or more whole parts of the H-route", PrepareHRouteKey},
 }};

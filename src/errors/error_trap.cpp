@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "errors/error_log.h"
 #include "core/error_messages.h"
 #include "core/run_error.h"
+#include "errors/error_log.h"
 #include "frame/screen_rows.h"
 #include "fs/file_identity.h"
 #include "fs/path_resolution.h"

@@ -11,15 +11,12 @@ constexpr int kEntryRow = rows::kRemainingEntry;
 // The remaining-records file is there already: overwrite it, name another or
 // quit. Every key but N and Q means overwrite.
 Step AskOverwriteRemaining(Console& console, const SharedState& state) {
-  console.CenterLine(state.remainingFileName + " already exists <O>verwrite <N>ew name Q>uit ?",
-                     25);
+  console.CenterLine(state.remainingFileName + " already exists <O>verwrite <N>ew name Q>uit ?", 25);
   const std::uint8_t answer = console.ReadAnswer();
   console.ClearRow(rows::kStatus, rows::kClearWidth);
   switch (answer) {
     case 'Q': return Step::ExitProgram;
-    case 'N':
-      console.ClearRow(rows::kNotice, rows::kNoticeClearWidth);
-      return Step::EnterRemainingName;
+    case 'N': console.ClearRow(rows::kNotice, rows::kNoticeClearWidth); return Step::EnterRemainingName;
     default: return Step::ConfirmFiles;
   }
 }
@@ -29,17 +26,16 @@ Step AskOverwriteRemaining(Console& console, const SharedState& state) {
 Step AskRemainingFile(Program& program) {
   Console& console = program.console;
   for (;;) {
-    console.CenterLine("Do you want to produce a file of the remaining data records not used", rows::kRemainingQuestion);
+    console.CenterLine("Do you want to produce a file of the remaining data records not used",
+                       rows::kRemainingQuestion);
     console.CenterLine("<Y>es <N>o <Q>uit", rows::kStatus);
     switch (console.ReadAnswer()) {
-      case 'N':
-        program.state.remainingFileName.clear();
-        return Step::ConfirmFiles;
+      case 'N': program.state.remainingFileName.clear(); return Step::ConfirmFiles;
       case 'Q': return Step::ExitProgram;
       case 'Y':
-        console.CenterLine(
-            "Enter complete Path\\Filename.ext of the remaining file to be produced", 18);
-        for (int row = rows::kPresetsFirst; row <= rows::kPresetsLast; ++row) console.ClearRow(row, rows::kClearWidth);
+        console.CenterLine("Enter complete Path\\Filename.ext of the remaining file to be produced", 18);
+        for (int row = rows::kPresetsFirst; row <= rows::kPresetsLast; ++row)
+          console.ClearRow(row, rows::kClearWidth);
         console.ClearRow(rows::kStatus, rows::kClearWidth);
         console.ClearRow(rows::kNotice, rows::kClearWidth);
         return Step::EnterRemainingName;

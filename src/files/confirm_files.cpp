@@ -13,9 +13,7 @@ Step ConfirmFiles(Program& program) {
     switch (console.ReadAnswer()) {
       case 'Q': return Step::ExitProgram;
       case 'N': return Step::SelectInputFile;
-      case 'Y':
-        program.errorTrapArmed = true;
-        return Step::SearchMenu;
+      case 'Y': program.errorTrapArmed = true; return Step::SearchMenu;
       default: break;  // nothing is shown again
     }
   }

@@ -5,8 +5,8 @@
 #include "frame/screen_rows.h"
 #include "fs/directory_search.h"
 #include "fs/file_identity.h"
-#include "fs/path_resolution.h"
 #include "fs/is_terminal_device.h"
+#include "fs/path_resolution.h"
 
 namespace tarnwell {
 

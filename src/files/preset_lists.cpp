@@ -4,8 +4,8 @@
 #include "core/screen.h"
 #include "frame/screen_rows.h"
 #include "fs/directory_search.h"
-#include "io/line_reader.h"
 #include "fs/path_resolution.h"
+#include "io/line_reader.h"
 
 namespace tarnwell {
 
@@ -38,8 +38,7 @@ void ShowHistory(Screen& screen, const HistoryList& list) {
 }
 
 std::string PickFromHistory(std::string_view typed, const HistoryList& list) {
-  if (typed.size() == 1 && typed[0] >= '1' && typed[0] <= '9' &&
-      typed[0] - '0' <= list.n())
+  if (typed.size() == 1 && typed[0] >= '1' && typed[0] <= '9' && typed[0] - '0' <= list.n())
     return FoldUpper(list.entries[static_cast<std::size_t>(typed[0] - '1')]);
   return std::string(typed);
 }

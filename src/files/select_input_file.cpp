@@ -30,7 +30,8 @@ Step SelectInputFile(Program& program) {
   ShowTitle(program);
   ShowHistory(console.screen(), state.inputHistory);
   console.CenterLine("Hit <Enter> with no Filename to quit", rows::kStatus);
-  console.CenterLine("Enter complete Path\\Filename.ext of the file to be searched or [#]", rows::kListPrompt);
+  console.CenterLine("Enter complete Path\\Filename.ext of the file to be searched or [#]",
+                     rows::kListPrompt);
   state.inputFileName = EnterFileName(console, rows::kListEntry, &state.inputHistory);
   if (state.inputFileName.empty()) return Step::ExitProgram;
 

@@ -17,9 +17,7 @@ Step AskOverwriteOutput(Console& console, SharedState& state) {
   console.CenterLine(question, rows::kStatus);
   switch (console.ReadAnswer()) {
     case 'Q': return Step::ExitProgram;
-    case 'A':
-      state.appendAnswer = 'Y';
-      return Step::AskRemainingFile;
+    case 'A': state.appendAnswer = 'Y'; return Step::AskRemainingFile;
     case 'N':
       // The question stays on row 25 while the new name is typed.
       console.ClearRow(rows::kNotice, rows::kNoticeClearWidth);
@@ -32,9 +30,11 @@ Step AskOverwriteOutput(Console& console, SharedState& state) {
 
 Step SelectOutputFile(Program& program) {
   Console& console = program.console;
-  console.CenterLine("Enter complete Path\\Filename.ext of the file to be produced or [#]", rows::kOutputPrompt);
+  console.CenterLine("Enter complete Path\\Filename.ext of the file to be produced or [#]",
+                     rows::kOutputPrompt);
   console.CenterLine("Hit <Enter> for screen output only", rows::kStatus);
-  for (int row = rows::kPresetsFirst; row <= rows::kPresetsLast; ++row) console.ClearRow(row, rows::kClearWidth);
+  for (int row = rows::kPresetsFirst; row <= rows::kPresetsLast; ++row)
+    console.ClearRow(row, rows::kClearWidth);
   ShowHistory(console.screen(), program.state.outputHistory);
   return Step::EnterOutputName;
 }
@@ -51,7 +51,8 @@ Step EnterOutputName(Program& program) {
     case TypedName::Refused: return Step::EnterOutputName;
     case TypedName::Malformed:
       // The notice stays on row 23 until a later step clears that row.
-      return InvalidNameNoticeSaysQuit(console, state.outputFileName) ? Step::ExitProgram : Step::EnterOutputName;
+      return InvalidNameNoticeSaysQuit(console, state.outputFileName) ? Step::ExitProgram
+                                                                      : Step::EnterOutputName;
     case TypedName::Existing: return AskOverwriteOutput(console, state);
     case TypedName::New: break;
   }

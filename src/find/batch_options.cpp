@@ -70,7 +70,8 @@ class Parser {
       request_.quiet = true;
     } else if (arg == "--with-filename") {
       request_.withFilename = true;
-    } else if (arg == "--color" || arg == "--colour" || arg.starts_with("--color=") || arg.starts_with("--colour=")) {
+    } else if (arg == "--color" || arg == "--colour" || arg.starts_with("--color=") ||
+               arg.starts_with("--colour=")) {
       Colour(arg);
     } else if (const SearchKindRow* kind = FindKindOption(arg)) {
       if (request_.kindLetter != 0) Problem("give only one kind of search");

@@ -9,11 +9,11 @@ namespace tarnwell {
 
 // One search as the command line of tarnwell-find asks for it.
 struct BatchRequest {
-  char kindLetter = 0;                     // the menu letter: R, S, C, G, Z or H
-  std::string key;                         // folded to upper case as typed entries are
-  std::vector<std::string> listPaths;      // read in turn; "-", or none at all: standard input
-  std::optional<std::string> outputPath;   // none: results go to standard output
-  bool append = false;                     // add to the output file instead of replacing it
+  char kindLetter = 0;                    // the menu letter: R, S, C, G, Z or H
+  std::string key;                        // folded to upper case as typed entries are
+  std::vector<std::string> listPaths;     // read in turn; "-", or none at all: standard input
+  std::optional<std::string> outputPath;  // none: results go to standard output
+  bool append = false;                    // add to the output file instead of replacing it
   std::optional<std::string> remainingPath;
   bool crlfOnStandardOutput = false;
   bool print = false;                      // results also to the printer, as one job
@@ -22,7 +22,7 @@ struct BatchRequest {
   bool quiet = false;                      // nothing on standard output: the exit status says it
   bool withFilename = false;               // results on standard output begin with their list's name
   enum class Colour { Auto, Always, Never };
-  Colour colour = Colour::Auto;            // marking on standard output; Auto: on a terminal, unless NO_COLOR
+  Colour colour = Colour::Auto;  // marking on standard output; Auto: on a terminal, unless NO_COLOR
 
   bool operator==(const BatchRequest&) const = default;
 };

@@ -11,16 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "core/shell_quote.h"
 #include "build_settings.h"
+#include "core/match_record.h"
+#include "core/prepare_search_key.h"
+#include "core/print_job_title.h"
+#include "core/shell_quote.h"
 #include "fs/write_target.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
-#include "print/printer.h"
 #include "io/signal_watch.h"
-#include "core/prepare_search_key.h"
-#include "core/match_record.h"
-#include "core/print_job_title.h"
+#include "print/printer.h"
 #include "scan/scan_engine.h"
 
 namespace tarnwell {
@@ -173,7 +173,8 @@ int RunBatchSearch(const BatchRequest& request) {
   const Stream results = request.outputPath ? FileStream("the output file", *request.outputPath)
                                             : DescriptorStream(kStandardOutput, STDOUT_FILENO);
   std::optional<Stream> remainingStream;
-  if (request.remainingPath) remainingStream = FileStream("the remaining-records file", *request.remainingPath);
+  if (request.remainingPath)
+    remainingStream = FileStream("the remaining-records file", *request.remainingPath);
   for (const List& list : lists) {
     RefuseClash(results, list.stream);
     if (remainingStream) RefuseClash(*remainingStream, list.stream);
@@ -203,8 +204,8 @@ int RunBatchSearch(const BatchRequest& request) {
   // The scan writes the results itself into the output file, and onto
   // standard output when they go there as they are; shown otherwise (a name
   // before them, a mark in them) they are the listener's to write.
-  const bool plainOnStandard = !file && standard && !request.countOnly && !request.withFilename &&
-                               !ColourWanted(request.colour);
+  const bool plainOnStandard =
+      !file && standard && !request.countOnly && !request.withFilename && !ColourWanted(request.colour);
   LineWriter* scanResults = file ? &*file : plainOnStandard ? &*standard : nullptr;
 
   EndOnTermination written;
@@ -223,14 +224,14 @@ int RunBatchSearch(const BatchRequest& request) {
   std::uint64_t found = 0;
   for (List& list : lists) {
     if (shown) shown->SetPrefix(request.withFilename ? list.shownName : std::string());
-    const ScanSummary summary =
-        RunScan(list.reader, search->kind, search->key, scanResults, remaining ? &*remaining : nullptr, listener);
+    const ScanSummary summary = RunScan(list.reader, search->kind, search->key, scanResults,
+                                        remaining ? &*remaining : nullptr, listener);
     found += summary.results;
     if (request.countOnly && standard) {
       const std::string count = std::to_string(summary.results);
       if (request.withFilename) {
-        standard->WriteStyledLine(std::initializer_list<LineWriter::StyledPiece>{
-            {list.shownName, ""}, {":", ""}, {count, ""}});
+        standard->WriteStyledLine(
+            std::initializer_list<LineWriter::StyledPiece>{{list.shownName, ""}, {":", ""}, {count, ""}});
       } else {
         standard->WriteLine(count);
       }

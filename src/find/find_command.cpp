@@ -8,8 +8,8 @@
 #include "core/error_messages.h"
 #include "core/run_error.h"
 #include "core/search_kinds.h"
-#include "find/batch_search.h"
 #include "find/batch_options.h"
+#include "find/batch_search.h"
 
 namespace tarnwell {
 namespace {
@@ -89,8 +89,7 @@ int RunFindCommand(std::span<const std::string_view> args) {
       std::fprintf(stderr, "tarnwell-find: %s\n%s\nTry 'tarnwell-find --help' for more.\n",
                    command.problem.c_str(), usage.c_str());
       return kTrouble;
-    case BatchCommand::Action::Search:
-      break;
+    case BatchCommand::Action::Search: break;
   }
   try {
     return RunBatchSearch(command.request);

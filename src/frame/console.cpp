@@ -107,13 +107,9 @@ std::string Console::ReadLine() {
         DrawEntry(row, column, editor.line(), shown, editor.cursor());
         shown = editor.line().size();
         break;
-      case LineEditor::Effect::Beep:
-        device_.Bell();
-        break;
-      case LineEditor::Effect::Ignored:
-        break;
-      case LineEditor::Effect::Break:
-        throw BreakRequest{};
+      case LineEditor::Effect::Beep: device_.Bell(); break;
+      case LineEditor::Effect::Ignored: break;
+      case LineEditor::Effect::Break: throw BreakRequest{};
       case LineEditor::Effect::Done: {
         // The line ends on the row of its last character, even when that
         // character filled column 80.

@@ -53,8 +53,7 @@ class Console {
   void RingPendingBells();
   KeyEvent WaitKey();
   // Returns the row of the entry's last character (its first row when empty).
-  int DrawEntry(int row, int column, const std::string& line, std::size_t shownLength,
-                std::size_t cursor);
+  int DrawEntry(int row, int column, const std::string& line, std::size_t shownLength, std::size_t cursor);
 
   Screen screen_;
   TerminalDevice& device_;

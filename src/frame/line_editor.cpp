@@ -5,22 +5,20 @@
 namespace tarnwell {
 namespace {
 
-bool IsWordChar(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
+bool IsWordChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Control characters that stand for editing keys, as on the console the
 // program was made for.
 NamedKey AliasOf(std::uint8_t ch) {
   switch (ch) {
-    case 2: return NamedKey::CtrlLeft;    // Ctrl+B
-    case 6: return NamedKey::CtrlRight;   // Ctrl+F
-    case 5: return NamedKey::CtrlEnd;     // Ctrl+E
-    case 11: return NamedKey::Home;       // Ctrl+K
-    case 14: return NamedKey::End;        // Ctrl+N
-    case 18: return NamedKey::Insert;     // Ctrl+R
-    case 28: return NamedKey::Right;      // Ctrl+\ .
-    case 29: return NamedKey::Left;       // Ctrl+]
+    case 2: return NamedKey::CtrlLeft;   // Ctrl+B
+    case 6: return NamedKey::CtrlRight;  // Ctrl+F
+    case 5: return NamedKey::CtrlEnd;    // Ctrl+E
+    case 11: return NamedKey::Home;      // Ctrl+K
+    case 14: return NamedKey::End;       // Ctrl+N
+    case 18: return NamedKey::Insert;    // Ctrl+R
+    case 28: return NamedKey::Right;     // Ctrl+\ .
+    case 29: return NamedKey::Left;      // Ctrl+]
     default: return NamedKey::None;
   }
 }
@@ -29,8 +27,8 @@ NamedKey AliasOf(std::uint8_t ch) {
 
 LineEditor::Effect LineEditor::Type(const std::string& chars) {
   // Overwrite mode grows the line only by what runs past its end.
-  const std::size_t grown = insert_ ? line_.size() + chars.size()
-                                    : std::max(line_.size(), cursor_ + chars.size());
+  const std::size_t grown =
+      insert_ ? line_.size() + chars.size() : std::max(line_.size(), cursor_ + chars.size());
   if (grown > kMaxLength) return Effect::Beep;
   if (insert_) {
     line_.insert(cursor_, chars);
@@ -84,9 +82,7 @@ LineEditor::Effect LineEditor::Apply(KeyEvent key) {
     case NamedKey::Delete:
       if (cursor_ < line_.size()) line_.erase(cursor_, 1);
       return Effect::Changed;
-    case NamedKey::Insert:
-      insert_ = !insert_;
-      return Effect::Changed;
+    case NamedKey::Insert: insert_ = !insert_; return Effect::Changed;
     case NamedKey::Left:
       insert_ = false;
       if (cursor_ > 0) --cursor_;
@@ -118,12 +114,9 @@ LineEditor::Effect LineEditor::Apply(KeyEvent key) {
       insert_ = false;
       line_.erase(cursor_);
       return Effect::Changed;
-    case NamedKey::Break:
-      return Effect::Break;
-    case NamedKey::Function:
-      return Effect::Ignored;
-    default:
-      return Effect::Beep;  // Up, Down, Ctrl+Home and every other key without a role
+    case NamedKey::Break: return Effect::Break;
+    case NamedKey::Function: return Effect::Ignored;
+    default: return Effect::Beep;  // Up, Down, Ctrl+Home and every other key without a role
   }
 }
 

@@ -1,5 +1,5 @@
-#include "frame/screen_rows.h"
 #include "frame/title_screen.h"
+#include "frame/screen_rows.h"
 
 namespace tarnwell {
 

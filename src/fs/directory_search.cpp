@@ -19,10 +19,8 @@ bool IsMalformedChar(char c) {
     case '>':
     case '[':
     case ']':
-    case '|':
-      return true;
-    default:
-      return false;
+    case '|': return true;
+    default: return false;
   }
 }
 
@@ -39,8 +37,7 @@ bool MatchesWildcards(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       starAt = p++;
       resumeAt = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldUpper(pattern[p]) == FoldUpper(name[n]))) {
+    } else if (p < pattern.size() && (pattern[p] == '?' || FoldUpper(pattern[p]) == FoldUpper(name[n]))) {
       ++p;
       ++n;
     } else if (starAt != std::string_view::npos) {

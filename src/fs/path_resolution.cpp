@@ -25,8 +25,7 @@ bool Exists(const std::string& path) {
 // First entry of the directory, in byte order, that equals `part` without
 // regard to case and passes `accept`.
 template <typename Accept>
-std::optional<std::string> FindFolded(const std::string& prefix, std::string_view part,
-                                      Accept accept) {
+std::optional<std::string> FindFolded(const std::string& prefix, std::string_view part, Accept accept) {
   for (const std::string& entry : SortedEntries(prefix))
     if (EqualsIgnoringCase(entry, part) && accept(prefix + entry)) return entry;
   return std::nullopt;
@@ -73,15 +72,13 @@ NameParts SplitName(std::string_view name) {
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return FoldUpper(x) == FoldUpper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return FoldUpper(x) == FoldUpper(y); });
 }
 
 std::vector<std::string> SortedEntries(const std::string& directoryPrefix) {
   std::vector<std::string> names;
-  std::unique_ptr<DIR, DirCloser> dir(
-      opendir(directoryPrefix.empty() ? "." : directoryPrefix.c_str()));
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directoryPrefix.empty() ? "." : directoryPrefix.c_str()));
   if (!dir) return names;
   while (const dirent* entry = readdir(dir.get())) {
     const std::string_view name = entry->d_name;
@@ -124,8 +121,7 @@ std::string ResolveForCreate(std::string_view name) {
   const PartialDirectory walk = WalkDirectories(parts);
   if (walk.resolved != parts.directories.size()) {
     std::string path = walk.prefix;
-    for (std::size_t i = walk.resolved; i < parts.directories.size(); ++i)
-      path += parts.directories[i] + "/";
+    for (std::size_t i = walk.resolved; i < parts.directories.size(); ++i) path += parts.directories[i] + "/";
     return path + parts.last;
   }
   if (parts.last.empty()) return walk.prefix.empty() ? "." : walk.prefix;

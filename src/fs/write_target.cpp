@@ -31,7 +31,8 @@ std::optional<std::string> ReadLink(const std::string& path) {
   for (;;) {
     const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
     if (n < 0) return std::nullopt;
-    if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+    if (static_cast<std::size_t>(n) < buffer.size())
+      return std::string(buffer.data(), static_cast<std::size_t>(n));
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -61,7 +62,8 @@ std::optional<WriteTarget> WriteTargetOf(const std::string& path) {
     const std::string name = slash == std::string::npos ? current : current.substr(slash + 1);
     if (name.empty()) return std::nullopt;
     struct stat directory {};
-    if (::stat(DirectoryOf(current).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode)) return std::nullopt;
+    if (::stat(DirectoryOf(current).c_str(), &directory) != 0 || !S_ISDIR(directory.st_mode))
+      return std::nullopt;
     return WriteTarget{std::nullopt, IdentityFromStat(directory), name};
   }
   return std::nullopt;

@@ -37,7 +37,8 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
   for (unsigned t = 0; t < settings_.threads; ++t) {
     try {
       for (unsigned b = 0; b < settings_.buffersPerThread; ++b) {
-        blocks_[t * settings_.buffersPerThread + b].data = std::make_unique_for_overwrite<char[]>(settings_.blockSize);
+        blocks_[t * settings_.buffersPerThread + b].data =
+            std::make_unique_for_overwrite<char[]>(settings_.blockSize);
       }
       threads_.emplace_back([this, t] { Work(t); });
     } catch (const std::bad_alloc&) {
@@ -71,7 +72,8 @@ void BlockReader::Work(unsigned thread) {
     const std::size_t slot = SlotOf(index);
     Block& block = blocks_[slot];
     int state;
-    while ((state = block.state.load(std::memory_order_acquire)) == Block::kFull) block.state.wait(Block::kFull);
+    while ((state = block.state.load(std::memory_order_acquire)) == Block::kFull)
+      block.state.wait(Block::kFull);
     if (state == Block::kStopped) return;
     Read(block, slot, index);
     int free = Block::kFree;
@@ -92,11 +94,13 @@ void BlockReader::Read(Block& block, std::size_t slot, std::size_t index) {
     block.end = true;
     return;
   }
-  const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end_ - offset, static_cast<std::int64_t>(settings_.blockSize)));
+  const auto want = static_cast<std::size_t>(
+      std::min<std::int64_t>(end_ - offset, static_cast<std::int64_t>(settings_.blockSize)));
   char* data = block.data.get();
   std::size_t got = 0;
   while (got < want) {
-    const ssize_t n = ::pread(fd_, data + got, want - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    const ssize_t n =
+        ::pread(fd_, data + got, want - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       try {
@@ -141,7 +145,8 @@ void BlockReader::FindLines(Block& block) const {
 BlockReader::Block& BlockReader::WaitFor(std::size_t index) {
   Block& block = blocks_[SlotOf(index)];
   int state;
-  while ((state = block.state.load(std::memory_order_acquire)) == Block::kFree) block.state.wait(Block::kFree);
+  while ((state = block.state.load(std::memory_order_acquire)) == Block::kFree)
+    block.state.wait(Block::kFree);
   return block;
 }
 

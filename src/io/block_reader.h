@@ -95,8 +95,8 @@ class BlockReader {
     bool end = false;      // the file ended before this block
     bool shrunk = false;   // the file got shorter than the block should reach
     std::exception_ptr error;
-    bool lineEnd = false;     // holds a line end whose kind is known
-    std::size_t headEnd = 0;  // [0, headEnd): the end of a line that began earlier
+    bool lineEnd = false;      // holds a line end whose kind is known
+    std::size_t headEnd = 0;   // [0, headEnd): the end of a line that began earlier
     std::size_t linesEnd = 0;  // [headEnd, linesEnd): whole lines; the rest goes on in the next block
     LineFacts facts;
   };

@@ -151,9 +151,11 @@ __attribute__((target("avx2"))) LineEndTally TallyAvx2(const char* p, const char
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
       nuls = _mm256_or_si256(nuls, _mm256_cmpeq_epi8(v, _mm256_setzero_si256()));
       const __m256i isCr = _mm256_cmpeq_epi8(v, cr);
-      const __m256i lfNext = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), lf);
+      const __m256i lfNext =
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), lf);
       mismatch = _mm256_or_si256(mismatch, _mm256_xor_si256(isCr, lfNext));
-      counters = _mm256_sub_epi8(counters, _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(lfNext, isCr)));
+      counters = _mm256_sub_epi8(
+          counters, _mm256_or_si256(_mm256_cmpeq_epi8(v, lf), _mm256_andnot_si256(lfNext, isCr)));
     }
     const __m256i sums = _mm256_sad_epu8(counters, _mm256_setzero_si256());
     tally.count += static_cast<std::size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +

@@ -134,7 +134,8 @@ void LineReader::ReadMore() {
     }
     // Into the room of a long line no more than a default block at a time, so
     // that a scan hears of every MiB of it (FillSome).
-    got = ::read(fd_.get(), buffer_.get() + end_, std::min(capacity_ - end_, std::max(blockSize_, kDefaultBlockSize)));
+    got = ::read(fd_.get(), buffer_.get() + end_,
+                 std::min(capacity_ - end_, std::max(blockSize_, kDefaultBlockSize)));
     if (got >= 0 || errno != EINTR) break;
     if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
   }

@@ -79,10 +79,10 @@ class LineReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t blockSize_ = kDefaultBlockSize;
   std::size_t capacity_ = 0;
-  std::size_t begin_ = 0;     // first unused byte
-  std::size_t complete_ = 0;  // end of the whole lines known so far
-  std::size_t end_ = 0;       // end of the bytes read (NUL bytes already taken out)
-  std::size_t lastRead_ = 0;  // bytes the last read brought
+  std::size_t begin_ = 0;       // first unused byte
+  std::size_t complete_ = 0;    // end of the whole lines known so far
+  std::size_t end_ = 0;         // end of the bytes read (NUL bytes already taken out)
+  std::size_t lastRead_ = 0;    // bytes the last read brought
   std::int64_t expected_ = -1;  // a regular file's bytes from where reading began; -1: not one
   std::int64_t readSoFar_ = 0;
   bool eof_ = false;

@@ -15,9 +15,9 @@
 
 #include "core/run_error.h"
 #include "core/shell_quote.h"
+#include "core/terminal_glyphs.h"
 #include "io/open_file.h"
 #include "io/signal_watch.h"
-#include "core/terminal_glyphs.h"
 #include "io/write_all.h"
 
 namespace tarnwell {
@@ -83,7 +83,8 @@ LineWriter::~LineWriter() {
 void LineWriter::WriteOut(const char* p, std::size_t n) {
   std::string shown;
   if (toTerminal_) shown = TerminalGlyphs({p, n}, LineEndBytes::Kept);
-  if (const int err = WriteAll(fd_.get(), toTerminal_ ? std::string_view(shown) : std::string_view(p, n)); err != 0) {
+  if (const int err = WriteAll(fd_.get(), toTerminal_ ? std::string_view(shown) : std::string_view(p, n));
+      err != 0) {
     Fail(err);
   }
 }
@@ -99,7 +100,8 @@ void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
   for (std::string_view piece : pieces) total += piece.size();
   // A terminal gets glyphs, converted a piece at a time; little in all, or
   // small pieces, go through the buffer.
-  const bool small = used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kGatherAtLeast;
+  const bool small =
+      used_ + total <= kBufferSize || total < kBufferSize / 2 || total < pieces.size() * kGatherAtLeast;
   if (toTerminal_ || small) {
     for (std::string_view piece : pieces) WriteLines(piece);
     return;

@@ -48,8 +48,8 @@ void ClearNotes() {
 // own code, SIGKILL and the two that a write reports as an error.
 const std::vector<int>& WatchedSignals() {
   static const std::vector<int> signals = [] {
-    std::vector<int> list = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
-                             SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGXCPU};
+    std::vector<int> list = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2,
+                             SIGALRM, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGXCPU};
 #ifdef SIGSTKFLT
     list.push_back(SIGSTKFLT);
 #endif
@@ -122,7 +122,8 @@ int PendingTermination() {
 }
 
 std::chrono::steady_clock::time_point TerminationGraceEnd() {
-  const std::chrono::milliseconds since{std::chrono::milliseconds::rep{gRequestSeconds} * 1000 + gRequestMillis};
+  const std::chrono::milliseconds since{std::chrono::milliseconds::rep{gRequestSeconds} * 1000 +
+                                        gRequestMillis};
   return std::chrono::steady_clock::time_point(since) + kTerminationGrace;
 }
 

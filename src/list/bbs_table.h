@@ -11,11 +11,11 @@ namespace tarnwell::list {
 
 // What an import read, for its report on standard error.
 struct ImportCounts {
-  std::size_t read = 0;     // entries read
-  std::size_t merged = 0;   // entries folded into a BBS read before
-  std::size_t faults = 0;   // unreadable lines and records
+  std::size_t read = 0;                        // entries read
+  std::size_t merged = 0;                      // entries folded into a BBS read before
+  std::size_t faults = 0;                      // unreadable lines and records
   std::map<std::string, std::size_t> dropped;  // entries left out, by reason
-  std::size_t written = 0;  // lines written
+  std::size_t written = 0;                     // lines written
 };
 
 // One entry per distinct BBS, merged as they come in (MergeEntry). Its

@@ -35,8 +35,10 @@ LineEndCounts CountLineEnds(const std::string& path) {
   std::string line;
   LineEnd end;
   while (file.NextLine(line, end)) {
-    if (end == LineEnd::CrLf) ++counts.crlf;
-    else if (end != LineEnd::None) ++counts.other;
+    if (end == LineEnd::CrLf)
+      ++counts.crlf;
+    else if (end != LineEnd::None)
+      ++counts.other;
   }
   return counts;
 }
@@ -61,11 +63,13 @@ std::size_t CheckList(const std::string& path) {
     if (!IsCommentOrBlank(line)) {
       found = CheckLine(line);
       const LineFields fields = CutLine(line);
-      for (Finding& finding : duplicates.See(fields.call, fields.route, number)) found.push_back(std::move(finding));
+      for (Finding& finding : duplicates.See(fields.call, fields.route, number))
+        found.push_back(std::move(finding));
     }
     if (ends.crlf >= ends.other && end != LineEnd::CrLf && end != LineEnd::None) {
-      found.push_back({FindingKind::LineEnd, std::string(end == LineEnd::Lf ? "ends with LF alone" : "ends with CR alone") +
-                                                 ", where the other lines end with CR LF"});
+      found.push_back({FindingKind::LineEnd,
+                       std::string(end == LineEnd::Lf ? "ends with LF alone" : "ends with CR alone") +
+                           ", where the other lines end with CR LF"});
     }
     const std::string_view call = IsCommentOrBlank(line) ? std::string_view() : CutLine(line).call;
     for (const Finding& finding : found) Report(stdout, where, call, finding.message);

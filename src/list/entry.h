@@ -8,11 +8,11 @@ namespace tarnwell::list {
 
 // What one source tells about one BBS. Text is upper case throughout.
 struct Entry {
-  std::string call{};                  // the BBS call sign
-  std::vector<std::string> route{};    // the H-route after the call, most local part first; no grid
-  std::string grid{};                  // a Maidenhead locator (4 or 6 characters) or empty
-  std::string city{};                  // where the BBS stands, when the source says so
-  std::string state{};                 // the state as a list line's location group gives it; else empty
+  std::string call{};                // the BBS call sign
+  std::vector<std::string> route{};  // the H-route after the call, most local part first; no grid
+  std::string grid{};                // a Maidenhead locator (4 or 6 characters) or empty
+  std::string city{};                // where the BBS stands, when the source says so
+  std::string state{};               // the state as a list line's location group gives it; else empty
   std::string zip{};
   std::optional<std::int64_t> date{};  // seconds since 1970; none where the format carries no date
 

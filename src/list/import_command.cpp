@@ -41,8 +41,7 @@ bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& t
         std::fprintf(stderr, "%s%s%s\n", shown.c_str(), where.c_str(), parsed.why.c_str());
         break;
       }
-      case Parsed::Kind::Skip:
-        break;
+      case Parsed::Kind::Skip: break;
     }
   });
   return true;

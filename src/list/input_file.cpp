@@ -19,8 +19,9 @@ std::string Failure(const std::string& path, int error) {
 }  // namespace
 
 std::string ShownName(std::string_view name) {
-  const bool plain = !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                             "0123456789._/+-,=@%") == std::string_view::npos;
+  const bool plain = !name.empty() && name.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789._/+-,=@%") == std::string_view::npos;
   return plain ? std::string(name) : ShellQuoted(name);
 }
 
@@ -99,7 +100,8 @@ std::size_t InputFile::Read(std::span<unsigned char> out) {
   return done;
 }
 
-OutputFile::OutputFile(const std::string& path) : shown_(path.empty() ? "standard output" : ShellQuoted(path)) {
+OutputFile::OutputFile(const std::string& path)
+    : shown_(path.empty() ? "standard output" : ShellQuoted(path)) {
   if (path.empty()) {
     file_.reset(stdout);
   } else {
@@ -127,7 +129,8 @@ void OutputFile::Close() {
   const int error = errno;
   int closed = 0;
   if (file != stdout) closed = std::fclose(file_.release());
-  if (!written || !flushed || closed != 0) throw FileError(shown_ + ": " + std::strerror(error != 0 ? error : EIO));
+  if (!written || !flushed || closed != 0)
+    throw FileError(shown_ + ": " + std::strerror(error != 0 ? error : EIO));
 }
 
 }  // namespace tarnwell::list

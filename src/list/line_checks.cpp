@@ -20,7 +20,8 @@ void Add(std::vector<Finding>& findings, FindingKind kind, std::string message) 
 void CheckLocation(std::string_view line, std::vector<Finding>& findings) {
   const std::size_t open = line.find('{');
   if (open == std::string_view::npos) {
-    Add(findings, FindingKind::NoLocation, "no location group: the state, city and zip searches never find this line");
+    Add(findings, FindingKind::NoLocation,
+        "no location group: the state, city and zip searches never find this line");
     return;
   }
   if (line.find('}', open) == std::string_view::npos) {
@@ -29,7 +30,8 @@ void CheckLocation(std::string_view line, std::vector<Finding>& findings) {
     return;
   }
   if (open + 1 >= line.size() || line[open + 1] != ' ') {
-    Add(findings, FindingKind::LocationNoBlank, "no blank after \"{\": the city search misses the first letter of the city");
+    Add(findings, FindingKind::LocationNoBlank,
+        "no blank after \"{\": the city search misses the first letter of the city");
   }
 }
 
@@ -76,27 +78,30 @@ std::vector<Finding> CheckLine(std::string_view line) {
   const std::string_view text = TrimBlanks(line);
   if (text.empty()) return findings;
   if (static_cast<unsigned char>(text.front()) <= '9') {
-    Add(findings, FindingKind::RouteOnlyStart, "begins with a digit or punctuation: only a route search finds this line");
+    Add(findings, FindingKind::RouteOnlyStart,
+        "begins with a digit or punctuation: only a route search finds this line");
   }
   if (text.back() == '.') {
     Add(findings, FindingKind::RouteOnlyEnd, "ends with \".\": only a route search finds this line");
   }
   const LineFields fields = CutLine(line);
   if (fields.route.empty()) {
-    Add(findings, FindingKind::NoRoute, "no route (a \".\" after a blank): the H-route and grid searches never find this line");
+    Add(findings, FindingKind::NoRoute,
+        "no route (a \".\" after a blank): the H-route and grid searches never find this line");
   }
   CheckLocation(line, findings);
   if (!fields.route.empty()) CheckRoute(fields.call, fields.route, findings);
   return findings;
 }
 
-std::vector<Finding> DuplicateCalls::See(std::string_view call, std::string_view route, std::size_t lineNumber) {
+std::vector<Finding> DuplicateCalls::See(std::string_view call, std::string_view route,
+                                         std::size_t lineNumber) {
   auto [it, inserted] = first_.try_emplace(std::string(call), First{lineNumber, std::string(route)});
   if (inserted) return {};
   const First& first = it->second;
   if (first.route == route) {
-    return {{FindingKind::RepeatedLine,
-             "listed again, as on line " + std::to_string(first.line) + ": the route search stops at that one"}};
+    return {{FindingKind::RepeatedLine, "listed again, as on line " + std::to_string(first.line) +
+                                            ": the route search stops at that one"}};
   }
   return {{FindingKind::OtherRoute, "also on line " + std::to_string(first.line) + " with another route (" +
                                         (first.route.empty() ? std::string("none") : first.route) + ")"}};

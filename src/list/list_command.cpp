@@ -61,13 +61,11 @@ int RunListCommand(std::span<const std::string_view> args) {
         std::printf("tarnwell-list %s\n", build::kVersion);
         return std::fflush(stdout) == 0 ? 0 : kTrouble;
       case ListRequest::Action::UsageError:
-        std::fprintf(stderr, "tarnwell-list: %s\n%s\nTry 'tarnwell-list --help' for more.\n", request.problem.c_str(),
-                     usage.c_str());
+        std::fprintf(stderr, "tarnwell-list: %s\n%s\nTry 'tarnwell-list --help' for more.\n",
+                     request.problem.c_str(), usage.c_str());
         return kTrouble;
-      case ListRequest::Action::Import:
-        return RunImport(request);
-      case ListRequest::Action::Check:
-        return RunCheck(request);
+      case ListRequest::Action::Import: return RunImport(request);
+      case ListRequest::Action::Check: return RunCheck(request);
     }
   } catch (const std::bad_alloc&) {
     std::fputs("tarnwell-list: memory exhausted\n", stderr);

@@ -63,9 +63,11 @@ ListFixer::Result ListFixer::Finish() {
       const std::vector<Finding> before = CheckLine(one.original);
       const std::vector<Finding> after = CheckLine(line);
       for (const Finding& finding : before) {
-        if (!Has(after, finding.kind)) reports_.push_back({one.where, call, "mended: " + finding.message, false});
+        if (!Has(after, finding.kind))
+          reports_.push_back({one.where, call, "mended: " + finding.message, false});
       }
-      for (const Finding& finding : after) reports_.push_back({one.where, call, "left: " + finding.message, true});
+      for (const Finding& finding : after)
+        reports_.push_back({one.where, call, "left: " + finding.message, true});
       result.lines.push_back(std::move(line));
     }
   }

@@ -54,8 +54,10 @@ class Parser {
       request_.fix = true;
     } else if (auto output = Value(arg, "--output", matched); matched) {
       if (!output) return;
-      if (output->empty()) Problem("--output needs a file name");
-      else if (outputGiven_) Problem("--output given twice");
+      if (output->empty())
+        Problem("--output needs a file name");
+      else if (outputGiven_)
+        Problem("--output given twice");
       outputGiven_ = true;
       request_.outputPath = std::string(*output);
     } else if (auto format = Value(arg, "--format", matched); matched) {
@@ -63,7 +65,8 @@ class Parser {
       if (request_.format) Problem("--format given twice");
       request_.format = FormatNamed(*format);
       if (!request_.format) {
-        Problem("unknown format " + ShellQuoted(*format) + " (wp, mail, hroute, wpsys, wpcfg, wpagebbs or list)");
+        Problem("unknown format " + ShellQuoted(*format) +
+                " (wp, mail, hroute, wpsys, wpcfg, wpagebbs or list)");
       }
     } else {
       Problem("unknown option " + ShellQuoted(arg));

@@ -17,7 +17,7 @@ struct ListRequest {
   std::string outputPath;              // empty: standard output
   bool fix = false;                    // check: write a corrected list
   std::vector<std::string> files;
-  std::string problem;                 // for UsageError: one short sentence
+  std::string problem;  // for UsageError: one short sentence
 
   bool operator==(const ListRequest&) const = default;
 };

@@ -16,7 +16,8 @@ bool RoutesAgree(const Entry& a, const Entry& b) {
 
 Entry Merge(const Entry& newer, const Entry& older) {
   Entry merged = newer;
-  if (older.route.size() > newer.route.size() && IsContainedIn(newer.route, older.route)) merged.route = older.route;
+  if (older.route.size() > newer.route.size() && IsContainedIn(newer.route, older.route))
+    merged.route = older.route;
   if (!newer.HasPlace() && older.HasPlace()) {
     merged.city = older.city;
     merged.state = older.state;

@@ -11,8 +11,8 @@ namespace {
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-constexpr std::array<std::string_view, 12> kContinents{
-    "NOAM", "EURO", "SOAM", "ASIA", "AFRI", "OCEA", "MEDR", "ANTR", "NA", "EU", "AS", "SA"};
+constexpr std::array<std::string_view, 12> kContinents{"NOAM", "EURO", "SOAM", "ASIA", "AFRI", "OCEA",
+                                                       "MEDR", "ANTR", "NA",   "EU",   "AS",   "SA"};
 
 struct OldForm {
   std::string_view old;
@@ -78,8 +78,14 @@ bool IsCallSign(std::string_view text) {
 
 bool IsLocator(std::string_view text) {
   if (text.size() != 4 && text.size() != 6) return false;
-  auto field = [](char c) { c = FoldUpper(c); return c >= 'A' && c <= 'R'; };
-  auto sub = [](char c) { c = FoldUpper(c); return c >= 'A' && c <= 'X'; };
+  auto field = [](char c) {
+    c = FoldUpper(c);
+    return c >= 'A' && c <= 'R';
+  };
+  auto sub = [](char c) {
+    c = FoldUpper(c);
+    return c >= 'A' && c <= 'X';
+  };
   if (!field(text[0]) || !field(text[1]) || !IsDigit(text[2]) || !IsDigit(text[3])) return false;
   return text.size() == 4 || (sub(text[4]) && sub(text[5]));
 }
@@ -97,7 +103,8 @@ std::string StateOf(const std::vector<std::string>& route) {
     const std::string& country = route[i];
     if (country != "USA" && country != "US" && country != "CAN" && country != "AUS") continue;
     const std::string& state = route[i - 1];
-    if ((state.size() == 2 || state.size() == 3) && std::all_of(state.begin(), state.end(), IsLetter)) return state;
+    if ((state.size() == 2 || state.size() == 3) && std::all_of(state.begin(), state.end(), IsLetter))
+      return state;
     return {};
   }
   return {};

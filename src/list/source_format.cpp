@@ -44,9 +44,7 @@ std::optional<SourceFormat> FormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view FormatName(SourceFormat format) {
-  return kFormats[static_cast<std::size_t>(format)].name;
-}
+std::string_view FormatName(SourceFormat format) { return kFormats[static_cast<std::size_t>(format)].name; }
 
 std::string_view FormatDescription(SourceFormat format) {
   return kFormats[static_cast<std::size_t>(format)].description;

@@ -17,8 +17,8 @@ using Take = std::function<void(const Parsed&, SourcePlace)>;
 
 void ReadWpSys(InputFile& file, const Take& take) {
   const std::string head = file.Peek(kWpSysLongRecord * 64);
-  const std::size_t size = ChooseWpSysRecordSize(
-      file.size(), {reinterpret_cast<const unsigned char*>(head.data()), head.size()});
+  const std::size_t size =
+      ChooseWpSysRecordSize(file.size(), {reinterpret_cast<const unsigned char*>(head.data()), head.size()});
   std::vector<unsigned char> record(size);
   for (std::size_t number = 1;; ++number) {
     const std::size_t got = file.Read(record);

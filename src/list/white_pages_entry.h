@@ -9,9 +9,9 @@ namespace tarnwell::list {
 
 // The fields of one white-pages entry, whichever format held them.
 struct WhitePagesFields {
-  std::string_view call;      // the user or BBS the entry is about
-  char type = 0;              // U, G or I; 0 when the entry has none
-  std::string_view homeBbs;   // the home BBS's address, CALL.ROUTE
+  std::string_view call;     // the user or BBS the entry is about
+  char type = 0;             // U, G or I; 0 when the entry has none
+  std::string_view homeBbs;  // the home BBS's address, CALL.ROUTE
   std::string_view zip;
   std::string_view qth;
   std::optional<std::int64_t> date;

@@ -25,8 +25,10 @@ std::string_view WithoutComment(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (quoted) {
-      if (c == '\\') ++i;
-      else if (c == '"') quoted = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        quoted = false;
     } else if (c == '"') {
       quoted = true;
     } else if (c == '#' || (c == '/' && i + 1 < text.size() && text[i + 1] == '/')) {
@@ -44,8 +46,10 @@ std::optional<std::string> Unquote(std::string_view value) {
     char c = value[i];
     if (c == '\\' && i + 2 < value.size()) {
       c = value[++i];
-      if (c == 'n') c = '\n';
-      else if (c == 't') c = '\t';
+      if (c == 'n')
+        c = '\n';
+      else if (c == 't')
+        c = '\t';
       else if (c == 'x' && i + 3 < value.size()) {
         unsigned code = 0;
         std::from_chars(value.data() + i + 1, value.data() + i + 3, code, 16);
@@ -101,7 +105,7 @@ std::optional<Parsed> WpCfgReader::Feed(std::string_view line) {
   }
   if (!inGroup_) return Parsed::Faulty("a setting outside a group R1, R2, ...");
   if (text == "{") return std::nullopt;
-  if (text == "}" || text == "};" || text == "}," ) {
+  if (text == "}" || text == "};" || text == "},") {
     inGroup_ = false;
     return EndGroup();
   }
@@ -118,7 +122,11 @@ std::optional<Parsed> WpCfgReader::Setting(std::string_view text) {
   }
   value = Trim(value.substr(1));
   if (value.ends_with(';') || value.ends_with(',')) value = Trim(value.substr(0, value.size() - 1));
-  std::string* target = name == "c" ? &call_ : name == "h" ? &home_ : name == "z" ? &zip_ : name == "q" ? &qth_ : nullptr;
+  std::string* target = name == "c"   ? &call_
+                        : name == "h" ? &home_
+                        : name == "z" ? &zip_
+                        : name == "q" ? &qth_
+                                      : nullptr;
   if (target) {
     std::optional<std::string> string = Unquote(value);
     if (!string) return Parsed::Faulty("the value of " + std::string(name) + " is no string");
@@ -126,8 +134,10 @@ std::optional<Parsed> WpCfgReader::Setting(std::string_view text) {
   } else if (name == "T" || name == "m") {
     const std::optional<std::int64_t> number = Number(value);
     if (!number) return Parsed::Faulty("the value of " + std::string(name) + " is no number");
-    if (name == "T") type_ = *number > 0 && *number < 128 ? static_cast<char>(*number) : 0;
-    else date_ = number;
+    if (name == "T")
+      type_ = *number > 0 && *number < 128 ? static_cast<char>(*number) : 0;
+    else
+      date_ = number;
   }
   return std::nullopt;
 }

@@ -43,7 +43,8 @@ int Plausible(std::span<const unsigned char> record) {
 
 int Score(std::span<const unsigned char> head, std::size_t size) {
   int score = 0;
-  for (std::size_t at = size; at + size <= head.size(); at += size) score += Plausible(head.subspan(at, size));
+  for (std::size_t at = size; at + size <= head.size(); at += size)
+    score += Plausible(head.subspan(at, size));
   return score;
 }
 

@@ -46,7 +46,8 @@ Parsed ParseWpagebbsLine(std::string_view line) {
   Address address = SplitAddress(fields.address);
   if (!IsCallSign(address.call)) return Parsed::Faulty("the BBS " + address.call + " is no call sign");
   std::int64_t seconds = 0;
-  const auto [end, error] = std::from_chars(fields.time.data(), fields.time.data() + fields.time.size(), seconds);
+  const auto [end, error] =
+      std::from_chars(fields.time.data(), fields.time.data() + fields.time.size(), seconds);
   if (error != std::errc() || end != fields.time.data() + fields.time.size()) {
     return Parsed::Faulty("the time " + std::string(fields.time) + " is out of range");
   }

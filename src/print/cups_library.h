@@ -9,14 +9,16 @@
 namespace tarnwell {
 
 // Every function of the print spooler's client library that the printer calls.
-#define TARNWELL_CUPS_FUNCTIONS(X)                                                                            \
-  X(cupsCancelDestJob) X(cupsConnectDest) X(cupsCopyDest) X(cupsCopyDestInfo) X(cupsCreateDestJob)            \
-  X(cupsDoRequest) X(cupsEncryption) X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests)           \
-  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) X(cupsServer) X(cupsSetEncryption) X(cupsSetServer)   \
-  X(cupsSetUser) X(cupsStartDestDocument) X(cupsUser) X(cupsWriteRequestData)                                 \
-  X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpGetFd)                                                \
-  X(ippAddBoolean) X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute)         \
-  X(ippGetBoolean) X(ippGetCount) X(ippGetInteger) X(ippGetString) X(ippNewRequest) X(ippPort) X(ippSetPort)
+#define TARNWELL_CUPS_FUNCTIONS(X)                                                                          \
+  X(cupsCancelDestJob)                                                                                      \
+  X(cupsConnectDest) X(cupsCopyDest) X(cupsCopyDestInfo) X(cupsCreateDestJob) X(cupsDoRequest)              \
+      X(cupsEncryption) X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsGetNamedDest)  \
+          X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) X(cupsServer) X(cupsSetEncryption)       \
+              X(cupsSetServer) X(cupsSetUser) X(cupsStartDestDocument) X(cupsUser) X(cupsWriteRequestData)  \
+                  X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpGetFd) X(ippAddBoolean)             \
+                      X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute)    \
+                          X(ippGetBoolean) X(ippGetCount) X(ippGetInteger) X(ippGetString) X(ippNewRequest) \
+                              X(ippPort) X(ippSetPort)
 
 // Those functions as found in the loaded library, each named and typed as the
 // library's header declares it.

@@ -141,7 +141,7 @@ void LinePrinter::RaiseTimeout() {
     throw RunError(fault, devicePath_ + ": the printer reports a fault");
   }
   throw RunError(kDeviceTimeout, devicePath_ + ": the printer took nothing for " +
-                         std::to_string(writeTimeout_.count()) + " ms");
+                                     std::to_string(writeTimeout_.count()) + " ms");
 }
 
 void LinePrinter::WriteWithin(std::string_view bytes) {

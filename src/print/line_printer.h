@@ -20,8 +20,7 @@ class LinePrinter {
  public:
   static constexpr std::chrono::milliseconds kDefaultWriteTimeout{10'000};
 
-  explicit LinePrinter(std::string devicePath,
-                       std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout);
+  explicit LinePrinter(std::string devicePath, std::chrono::milliseconds writeTimeout = kDefaultWriteTimeout);
   LinePrinter(LinePrinter&&) noexcept = default;
   LinePrinter& operator=(LinePrinter&&) noexcept = default;
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "io/keep_signals_from_new_threads.h"
 #include "print/cups_library.h"
 #include "print/line_printer.h"
 #include "print/spool_printer.h"
-#include "io/keep_signals_from_new_threads.h"
 
 namespace tarnwell {
 namespace {

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -16,12 +16,12 @@
 
 #include "core/error_number.h"
 #include "core/run_error.h"
-#include "print/cups_library.h"
-#include "print/printer_state.h"
-#include "print/unlinked_file.h"
 #include "io/keep_signals_from_new_threads.h"
 #include "io/unique_fd.h"
 #include "io/write_all.h"
+#include "print/cups_library.h"
+#include "print/printer_state.h"
+#include "print/unlinked_file.h"
 
 namespace tarnwell {
 namespace {
@@ -35,7 +35,8 @@ constexpr int kConnectTimeoutMs = 10'000;
 // as the spooler's own tools give it. A default printer that was not found
 // has no name to give.
 std::string Detail(std::string_view printer, std::string_view reason) {
-  std::string detail = printer.empty() ? "default printer" : std::string(kDetail) + " '" + std::string(printer) + "'";
+  std::string detail =
+      printer.empty() ? "default printer" : std::string(kDetail) + " '" + std::string(printer) + "'";
   if (!reason.empty()) detail += ": " + std::string(reason);
   return detail;
 }
@@ -93,8 +94,8 @@ using Ipp = std::unique_ptr<ipp_t, IppFree>;
 // Whether a scheduler answers at all. The destination look-up says "not
 // found" both for a missing printer and for a spooler that is not running.
 bool SchedulerAnswers(const CupsFunctions& cups) {
-  const Http probe(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC, cups.cupsEncryption(),
-                                     1, kConnectTimeoutMs, nullptr),
+  const Http probe(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                                     cups.cupsEncryption(), 1, kConnectTimeoutMs, nullptr),
                    HttpClose{&cups});
   return probe != nullptr;
 }
@@ -129,16 +130,18 @@ Connection Connect(const CupsFunctions& cups, cups_dest_t* dest) {
 }
 
 std::string PrinterUri(const CupsFunctions& cups, const cups_dest_t* dest, const Connection& c) {
-  if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options)) return uri;
+  if (const char* uri = cups.cupsGetOption("printer-uri-supported", dest->num_options, dest->options))
+    return uri;
   std::array<char, 1024> uri{};
-  cups.httpAssembleURI(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
-                       cups.ippPort(), c.resource.data());
+  cups.httpAssembleURI(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr,
+                       "localhost", cups.ippPort(), c.resource.data());
   return uri.data();
 }
 
 PrinterCondition ReadCondition(const CupsFunctions& cups, cups_dest_t* dest) {
   Connection c = Connect(cups, dest);
-  static const char* const kWanted[] = {"printer-state", "printer-state-reasons", "printer-is-accepting-jobs"};
+  static const char* const kWanted[] = {"printer-state", "printer-state-reasons",
+                                        "printer-is-accepting-jobs"};
   ipp_t* request = cups.ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   cups.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                     PrinterUri(cups, dest, c).c_str());
@@ -152,7 +155,8 @@ PrinterCondition ReadCondition(const CupsFunctions& cups, cups_dest_t* dest) {
   if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-state", IPP_TAG_ENUM)) {
     condition.state = cups.ippGetInteger(a, 0);
   }
-  if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
+  if (ipp_attribute_t* a =
+          cups.ippFindAttribute(response.get(), "printer-is-accepting-jobs", IPP_TAG_BOOLEAN)) {
     condition.acceptingJobs = cups.ippGetBoolean(a, 0) != 0;
   }
   if (ipp_attribute_t* a = cups.ippFindAttribute(response.get(), "printer-state-reasons", IPP_TAG_KEYWORD)) {
@@ -206,15 +210,16 @@ class JobUpload {
       RaiseLastError(cups_, dest_->name);
     }
     jobId_ = jobId;
-    if (cups_.cupsStartDestDocument(http, dest_, info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0, nullptr,
-                                    1) != HTTP_STATUS_CONTINUE) {
+    if (cups_.cupsStartDestDocument(http, dest_, info_.get(), jobId, title.c_str(), CUPS_FORMAT_TEXT, 0,
+                                    nullptr, 1) != HTTP_STATUS_CONTINUE) {
       RaiseLastError(cups_, dest_->name);
     }
   }
 
   bool begun() const { return jobId_ > 0; }
 
-  static std::unique_ptr<JobUpload> Start(const CupsFunctions& cups, cups_dest_t* dest, const std::string& title) {
+  static std::unique_ptr<JobUpload> Start(const CupsFunctions& cups, cups_dest_t* dest,
+                                          const std::string& title) {
     auto job = Prepare(cups, dest);
     job->Begin(title);
     return job;
@@ -228,7 +233,8 @@ class JobUpload {
 
   // Ends the document; the job then prints. Throws RunError.
   void Finish() {
-    if (ErrorNumberFromIppStatus(cups_.cupsFinishDestDocument(connection_.http.get(), dest_, info_.get())) != 0) {
+    if (ErrorNumberFromIppStatus(cups_.cupsFinishDestDocument(connection_.http.get(), dest_, info_.get())) !=
+        0) {
       RaiseLastError(cups_, dest_->name);
     }
     finished_ = true;
@@ -244,14 +250,15 @@ class JobUpload {
   // scheduler refuses the purge.
   void Withdraw() noexcept {
     Connection c(cups_);
-    c.http.reset(cups_.cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr, c.resource.data(),
-                                       c.resource.size(), nullptr, nullptr));
+    c.http.reset(cups_.cupsConnectDest(dest_, CUPS_DEST_FLAGS_NONE, kConnectTimeoutMs, nullptr,
+                                       c.resource.data(), c.resource.size(), nullptr, nullptr));
     if (!c.http || cups_.httpGetFd(c.http.get()) < 0) return;
     ipp_t* request = cups_.ippNewRequest(IPP_OP_CANCEL_JOB);
     cups_.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                        PrinterUri(cups_, dest_, c).c_str());
     cups_.ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId_);
-    cups_.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cups_.cupsUser());
+    cups_.ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                       cups_.cupsUser());
     cups_.ippAddBoolean(request, IPP_TAG_OPERATION, "purge-job", 1);
     // cupsDoRequest takes the request over.
     const Ipp response(cups_.cupsDoRequest(c.http.get(), request, c.resource.data()), IppFree{&cups_});
@@ -304,7 +311,10 @@ struct SpoolPrinter::HeldLines {
   // The sender starts at once, so that it is ready by the time the printer
   // is (a thread takes a while to start); it waits for the first piece.
   HeldLines(const CupsFunctions& library, const std::string& title)
-      : cups(library), dest(nullptr, DestFree{&library}), streamDest(nullptr, DestFree{&library}), jobTitle(title) {
+      : cups(library),
+        dest(nullptr, DestFree{&library}),
+        streamDest(nullptr, DestFree{&library}),
+        jobTitle(title) {
     const KeepSignalsFromNewThreads quiet;
     sender = std::thread([this] { Stream(); });
   }
@@ -344,7 +354,8 @@ struct SpoolPrinter::HeldLines {
   // then the sender may stream it.
   void HandOnPending() {
     if (pending.empty()) return;
-    if (const int err = WriteAll(fd.get(), pending); err != 0) RaiseFileError(FileOperation::Print, err, kHeldName);
+    if (const int err = WriteAll(fd.get(), pending); err != 0)
+      RaiseFileError(FileOperation::Print, err, kHeldName);
     {
       const std::lock_guard lock(mutex);
       held += static_cast<off_t>(pending.size());
@@ -366,7 +377,8 @@ struct SpoolPrinter::HeldLines {
   void ReadBack(off_t at, off_t until, Sink&& sink) {
     std::array<char, kReadBackBytes> buffer;
     while (at < until) {
-      const auto want = static_cast<std::size_t>(std::min<off_t>(until - at, static_cast<off_t>(buffer.size())));
+      const auto want =
+          static_cast<std::size_t>(std::min<off_t>(until - at, static_cast<off_t>(buffer.size())));
       const ssize_t n = ::pread(fd.get(), buffer.data(), want, at);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) RaiseFileError(FileOperation::Print, errno, kHeldName);
@@ -467,7 +479,7 @@ struct SpoolPrinter::HeldLines {
   bool streamFailed = false;
   std::mutex mutex;
   std::condition_variable wake;
-  off_t held = 0;  // bytes in the file, guarded by `mutex`
+  off_t held = 0;   // bytes in the file, guarded by `mutex`
   Control control;  // guarded by `mutex`
   std::thread sender;
 };
@@ -484,7 +496,8 @@ void SpoolPrinter::CheckReady() {
   // The client library is loaded here, with the first line: a machine that
   // does not have it has no printer to print to.
   const CupsFunctions* cups = library_->Functions();
-  if (cups == nullptr) Raise(kDeviceUnavailable, destination_, "the spooler's client library cannot be loaded");
+  if (cups == nullptr)
+    Raise(kDeviceUnavailable, destination_, "the spooler's client library cannot be loaded");
   auto held = std::make_unique<HeldLines>(*cups, jobTitle_);
   Dest dest = FindDestination(*cups, destination_);
   held->Found(dest.get());

@@ -18,8 +18,7 @@ std::string_view Needle(SearchKind kind, std::string_view key) {
       break;
     case SearchKind::City:
     case SearchKind::State:
-    case SearchKind::Zip:
-      break;
+    case SearchKind::Zip: break;
   }
   return key;
 }
@@ -31,7 +30,8 @@ namespace {
 const char* FindAtLineStart(const char* p, const char* begin, const char* end, std::string_view needle,
                             const KeyFinder& lineStartFinder) {
   if (p == begin) {
-    if (static_cast<std::size_t>(end - p) >= needle.size() && std::memcmp(p, needle.data(), needle.size()) == 0) {
+    if (static_cast<std::size_t>(end - p) >= needle.size() &&
+        std::memcmp(p, needle.data(), needle.size()) == 0) {
       return p;
     }
   } else {
@@ -71,7 +71,8 @@ void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, 
     const std::string_view line(lineStart, static_cast<std::size_t>(stop - lineStart));
     const MatchResult result = MatchRecord(kind, key, line);
     if (result.outcome != MatchOutcome::NotListed) {
-      judged.lines.push_back({offset(lineStart), offset(next), static_cast<std::uint32_t>(judged.results.size()),
+      judged.lines.push_back({offset(lineStart), offset(next),
+                              static_cast<std::uint32_t>(judged.results.size()),
                               static_cast<std::uint32_t>(result.text.size()), result.outcome});
       judged.results += result.text;
     } else if (result.text.size() != line.size()) {

@@ -66,7 +66,8 @@ class Scanner {
         pollBytes_(options.pollBytes > 0 ? options.pollBytes : 1),
         fastPath_(options.fastPath && !needle_.empty()),
         countLines_(options.countLines),
-        lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_) : ""),
+        lineStartNeedle_(kind == SearchKind::RoutePrefix && !needle_.empty() ? "\n" + std::string(needle_)
+                                                                             : ""),
         restCrLf_(remaining != nullptr && remaining->lineEnd() == LineWriter::LineEnd::CrLf),
         restLineEnd_(remaining != nullptr ? remaining->lineEndText() : std::string_view{}) {}
 
@@ -128,9 +129,10 @@ class Scanner {
     if (!fastPath_ || needleInNoLine_) return;
     try {
       const bool endsInLf = facts.known && (facts.tally.allCrLf || facts.noCarriageReturn);
-      JudgeBlock(kind_, key_, needle_, *finder_, endsInLf && lineStartFinder_ ? &*lineStartFinder_ : nullptr, lines,
-                 judged);
-      if (remaining_ != nullptr && AsIsForRest(facts) && lines.size() < (judged.lines.size() + 1) * kSetOutRestBelow) {
+      JudgeBlock(kind_, key_, needle_, *finder_, endsInLf && lineStartFinder_ ? &*lineStartFinder_ : nullptr,
+                 lines, judged);
+      if (remaining_ != nullptr && AsIsForRest(facts) &&
+          lines.size() < (judged.lines.size() + 1) * kSetOutRestBelow) {
         SetOutRest(lines, restLineEnd_, judged);
       }
       judged.judged = true;
@@ -240,7 +242,8 @@ class Scanner {
     for (const JudgedLine& line : judged.lines) {
       p = PassOver(p, begin + line.start);
       if (done()) return p;
-      const char* text = (line.outcome == MatchOutcome::NotListed ? begin : judged.results.data()) + line.textStart;
+      const char* text =
+          (line.outcome == MatchOutcome::NotListed ? begin : judged.results.data()) + line.textStart;
       p = Write(p, begin + line.next, {line.outcome, std::string_view(text, line.textLength)});
       if (done()) return p;
     }
@@ -278,8 +281,8 @@ class Scanner {
           // The line as read, with its line end, goes out as it lies in the
           // view when that line end is the writer's.
           const char* textEnd = result.text.data() + result.text.size();
-          const bool asIs = result.text.data() == p && textEnd < next && (*textEnd == '\r' || *textEnd == '\n') &&
-                            IsAsIs(p, next);
+          const bool asIs = result.text.data() == p && textEnd < next &&
+                            (*textEnd == '\r' || *textEnd == '\n') && IsAsIs(p, next);
           if (asIs) {
             Keep(std::string_view(p, static_cast<std::size_t>(next - p)));
           } else {

@@ -56,7 +56,7 @@ struct ScanSummary {
   // With ScanOptions::countLines: lines judged, the one the scan stopped
   // after included (a line still being read when the scan stopped counts).
   std::uint64_t linesRead = 0;
-  std::uint64_t results = 0;    // Listed lines and the route found
+  std::uint64_t results = 0;  // Listed lines and the route found
   bool routeFound = false;
   bool stopped = false;  // the listener ended the scan
 };

@@ -26,8 +26,10 @@ Step EnterSearchKey(Program& program) {
   console.ClearScreen();
   console.CenterLine(program.state.titleText, rows::kTitle);
   if (kind != nullptr && kind->gridWarning) {
-    console.CenterLine("Note ! Grid square Wildcard searches may produce data from the H-route", rows::kGridWarning);
-    console.CenterLine("that is not not related to an actual Grid but another part of the address", rows::kGridWarning + 1);
+    console.CenterLine("Note ! Grid square Wildcard searches may produce data from the H-route",
+                       rows::kGridWarning);
+    console.CenterLine("that is not not related to an actual Grid but another part of the address",
+                       rows::kGridWarning + 1);
   }
   // Another key shows no prompt and no hint: their rows stay blank.
   console.CenterLine(kind != nullptr ? kind->prompt : "", rows::kKeyPrompt);

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string>
 
+#include "core/prepare_search_key.h"
+#include "core/print_job_title.h"
 #include "core/run_error.h"
 #include "frame/screen_rows.h"
 #include "fs/file_identity.h"
+#include "fs/path_resolution.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
-#include "fs/path_resolution.h"
 #include "print/printer.h"
-#include "core/prepare_search_key.h"
-#include "core/print_job_title.h"
 #include "scan/scan_engine.h"
 
 namespace tarnwell {
@@ -46,7 +46,8 @@ struct ResultFiles {
       remaining.emplace(LineWriter::OpenKeepingContent(remainingPath, LineWriter::Mode::Replace));
       // Emptying the remaining-records file must not empty the output file
       // through another name for it.
-      if (output && SameFile(IdentityOfOpenFile(output->descriptor()), IdentityOfOpenFile(remaining->descriptor()))) {
+      if (output &&
+          SameFile(IdentityOfOpenFile(output->descriptor()), IdentityOfOpenFile(remaining->descriptor()))) {
         throw RunError(kSharingConflict, remainingPath + ": already open as the output file");
       }
     }
@@ -156,8 +157,7 @@ class ScanOutput : public ScanListener {
 
 }  // namespace
 
-void SearchList(Program& program, char kindLetter, std::string_view typedKey,
-                const ScanOptions& options) {
+void SearchList(Program& program, char kindLetter, std::string_view typedKey, const ScanOptions& options) {
   SharedState& state = program.state;
   ResultFiles files;
   files.Open(state);

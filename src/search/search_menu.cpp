@@ -31,19 +31,15 @@ Step SearchMenu(Program& program) {
   for (;;) {
     const std::uint8_t key = console.ReadAnswer();
     switch (key) {
-      case 'Q':
-        return Step::StartOver;
+      case 'Q': return Step::StartOver;
       case 'T':
         program.state.printerSwitch = !program.state.printerSwitch;
         // Printing is wanted: the printer loads what it needs while the
         // user types the key, rather than in the search.
         if (program.state.printerSwitch && program.printingWanted) program.printingWanted();
         return Step::SearchMenu;
-      case ' ':
-        continue;
-      default:
-        program.menuKey = static_cast<char>(key);
-        return Step::EnterSearchKey;
+      case ' ': continue;
+      default: program.menuKey = static_cast<char>(key); return Step::EnterSearchKey;
     }
   }
 }

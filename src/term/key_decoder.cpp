@@ -49,16 +49,18 @@ bool IsFunctionFinal(char final) { return final >= 'P' && final <= 'S'; }
 // The key of "ESC [ n ~" (and rxvt's "n ^" / "n $" forms).
 NamedKey TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return NamedKey::Home;
-    case 4: case 8: return NamedKey::End;
+    case 1:
+    case 7: return NamedKey::Home;
+    case 4:
+    case 8: return NamedKey::End;
     case 2: return NamedKey::Insert;
     case 3: return NamedKey::Delete;
     case 5: return NamedKey::PageUp;
     case 6: return NamedKey::PageDown;
     default: break;
   }
-  const bool functionKey = (n >= 11 && n <= 15) || (n >= 17 && n <= 21) || (n >= 23 && n <= 26) ||
-                           n == 28 || n == 29 || (n >= 31 && n <= 34);
+  const bool functionKey = (n >= 11 && n <= 15) || (n >= 17 && n <= 21) || (n >= 23 && n <= 26) || n == 28 ||
+                           n == 29 || (n >= 31 && n <= 34);
   return functionKey ? NamedKey::Function : NamedKey::Other;
 }
 
@@ -110,7 +112,9 @@ KeyEvent DecodeCsi(std::string_view body, char final) {
     case 'b': return Named(NamedKey::Down);
     case 'c': return Named(NamedKey::Right);
     case 'd': return Named(NamedKey::Left);
-    case '~': case '$': case '^': {
+    case '~':
+    case '$':
+    case '^': {
       if (p.count == 0) return Named(NamedKey::Other);
       const NamedKey key = TildeKey(p.value[0]);
       if (key == NamedKey::Function || key == NamedKey::Other) return Named(key);
@@ -157,12 +161,12 @@ bool IsFinal(char c) { return (c >= 0x40 && c <= 0x7E) || c == '$'; }
 constexpr std::size_t kLongestSequence = 16;
 
 constexpr std::array<std::string_view, 34> kCommonSequences = {
-    "[A", "[B", "[C", "[D", "OA", "OB", "OC", "OD",       // cursor keys, both modes
-    "[H", "[F", "OH", "OF", "[1~", "[4~", "[7~", "[8~",   // Home and End
-    "[2~", "[3~", "[5~", "[6~",                           // Insert, Delete, PageUp, PageDown
-    "[1;5D", "[1;5C", "[1;5F", "[1;5H",                   // Ctrl forms, xterm style
-    "[5D", "[5C", "Od", "Oc", "[8^", "[7^",               // older xterm and rxvt
-    "[1;5A", "[1;5B", "[11~", "[[A",                       // no role, but one key each
+    "[A",    "[B",    "[C",    "[D",    "OA",  "OB",  "OC",  "OD",   // cursor keys, both modes
+    "[H",    "[F",    "OH",    "OF",    "[1~", "[4~", "[7~", "[8~",  // Home and End
+    "[2~",   "[3~",   "[5~",   "[6~",                                // Insert, Delete, PageUp, PageDown
+    "[1;5D", "[1;5C", "[1;5F", "[1;5H",                              // Ctrl forms, xterm style
+    "[5D",   "[5C",   "Od",    "Oc",    "[8^", "[7^",                // older xterm and rxvt
+    "[1;5A", "[1;5B", "[11~",  "[[A",                                // no role, but one key each
 };
 
 }  // namespace
@@ -183,16 +187,32 @@ KeyEvent KeyDecoder::DecodeKeyCode(int code) const {
   }
   if (code >= KEY_F0 && code <= KEY_F(63)) return Named(NamedKey::Function);
   switch (code) {
-    case KEY_UP: case KEY_SR: return Named(NamedKey::Up);
-    case KEY_DOWN: case KEY_SF: return Named(NamedKey::Down);
-    case KEY_LEFT: case KEY_SLEFT: return Named(NamedKey::Left);
-    case KEY_RIGHT: case KEY_SRIGHT: return Named(NamedKey::Right);
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: case KEY_FIND: return Named(NamedKey::Home);
-    case KEY_END: case KEY_SEND: case KEY_C1: case KEY_SELECT: return Named(NamedKey::End);
-    case KEY_IC: case KEY_SIC: return Named(NamedKey::Insert);
-    case KEY_DC: case KEY_SDC: return Named(NamedKey::Delete);
-    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return Named(NamedKey::PageUp);
-    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return Named(NamedKey::PageDown);
+    case KEY_UP:
+    case KEY_SR: return Named(NamedKey::Up);
+    case KEY_DOWN:
+    case KEY_SF: return Named(NamedKey::Down);
+    case KEY_LEFT:
+    case KEY_SLEFT: return Named(NamedKey::Left);
+    case KEY_RIGHT:
+    case KEY_SRIGHT: return Named(NamedKey::Right);
+    case KEY_HOME:
+    case KEY_SHOME:
+    case KEY_A1:
+    case KEY_FIND: return Named(NamedKey::Home);
+    case KEY_END:
+    case KEY_SEND:
+    case KEY_C1:
+    case KEY_SELECT: return Named(NamedKey::End);
+    case KEY_IC:
+    case KEY_SIC: return Named(NamedKey::Insert);
+    case KEY_DC:
+    case KEY_SDC: return Named(NamedKey::Delete);
+    case KEY_PPAGE:
+    case KEY_SPREVIOUS:
+    case KEY_A3: return Named(NamedKey::PageUp);
+    case KEY_NPAGE:
+    case KEY_SNEXT:
+    case KEY_C3: return Named(NamedKey::PageDown);
     case KEY_BACKSPACE: return KeyEvent::Char(8);
     case KEY_ENTER: return KeyEvent::Char(13);
     default: return Named(NamedKey::Other);

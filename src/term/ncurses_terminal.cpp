@@ -1,14 +1,14 @@
 #include "term/ncurses_terminal.h"
 
-#include "core/screen.h"
 #include "core/cp437.h"
+#include "core/screen.h"
 #include "core/shell_quote.h"
-#include "term/console_tone.h"
-#include "term/key_decoder.h"
-#include "term/too_small_notice.h"
 #include "io/signal_watch.h"
 #include "io/unique_fd.h"
 #include "io/write_all.h"
+#include "term/console_tone.h"
+#include "term/key_decoder.h"
+#include "term/too_small_notice.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -50,14 +50,14 @@ int CursesColour(int paletteColour) {
 
 namespace {
 
-constexpr int kKeyWaitMs = 50;          // how often a waiting key loop looks at the signal flags
-constexpr int kSequenceGapMs = 25;      // longest gap inside one key sequence
-constexpr std::int64_t kRedrawNs = 40'000'000;     // scan output: a redraw at most this often
-constexpr std::int64_t kInputCheckNs = 4'000'000;  // scan keyboard check: at most this often
-constexpr int kPrivateKeyBase = 0x4000;  // define_key codes, clear of those ncurses assigns
-constexpr int kSpuriousWakeLimit = 10000;  // "readable" without any input: the terminal is gone
+constexpr int kKeyWaitMs = 50;                       // how often a waiting key loop looks at the signal flags
+constexpr int kSequenceGapMs = 25;                   // longest gap inside one key sequence
+constexpr std::int64_t kRedrawNs = 40'000'000;       // scan output: a redraw at most this often
+constexpr std::int64_t kInputCheckNs = 4'000'000;    // scan keyboard check: at most this often
+constexpr int kPrivateKeyBase = 0x4000;              // define_key codes, clear of those ncurses assigns
+constexpr int kSpuriousWakeLimit = 10000;            // "readable" without any input: the terminal is gone
 constexpr std::int64_t kResizeWaitNs = 250'000'000;  // how long a terminal may take to grow
-constexpr int kResizeLookMs = 10;                     // how often the size is looked at meanwhile
+constexpr int kResizeLookMs = 10;                    // how often the size is looked at meanwhile
 constexpr std::uint8_t kCtrlC = 3;
 
 std::int64_t NowNs() {
@@ -134,7 +134,9 @@ std::string UnusableTerminalType() {
 
 FilePtr OpenDuplicate(int fd, const char* mode) {
   const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  if (copy < 0) throw std::runtime_error(std::string("cannot duplicate the terminal descriptor: ") + std::strerror(errno));
+  if (copy < 0)
+    throw std::runtime_error(std::string("cannot duplicate the terminal descriptor: ") +
+                             std::strerror(errno));
   FILE* f = fdopen(copy, mode);
   if (f == nullptr) {
     close(copy);
@@ -205,7 +207,10 @@ class NcursesTerminal::Session {
 };
 
 NcursesTerminal::Session::Session(int inputFd, int outputFd)
-    : inputFd_(inputFd), outputFd_(outputFd), in_(OpenDuplicate(inputFd, "r")), out_(OpenDuplicate(outputFd, "w")) {
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      in_(OpenDuplicate(inputFd, "r")),
+      out_(OpenDuplicate(outputFd, "w")) {
   ChooseLocale();
   // A lone Escape must act at once, not after ncurses' default second.
   set_escdelay(kSequenceGapMs);
@@ -214,7 +219,8 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
     // ncurses does not say why. Where no descriptor is left, the terminal
     // description could not even be opened: no fault of the terminal type.
     const UniqueFd probe(fcntl(inputFd, F_DUPFD_CLOEXEC, 3));
-    if (!probe.valid() && (errno == EMFILE || errno == ENFILE)) throw std::runtime_error(std::strerror(errno));
+    if (!probe.valid() && (errno == EMFILE || errno == ENFILE))
+      throw std::runtime_error(std::strerror(errno));
     throw std::runtime_error(UnusableTerminalType());
   }
   set_term(curses_);
@@ -433,7 +439,8 @@ bool NcursesTerminal::Session::AskForRoom() {
   const std::int64_t deadline = NowNs() + kResizeWaitNs;
   do {
     winsize now{};
-    if (ioctl(outputFd_, TIOCGWINSZ, &now) == 0 && now.ws_row >= Screen::kRows && now.ws_col >= Screen::kColumns) {
+    if (ioctl(outputFd_, TIOCGWINSZ, &now) == 0 && now.ws_row >= Screen::kRows &&
+        now.ws_col >= Screen::kColumns) {
       // ncurses would learn the size only at its next key read.
       resizeterm(now.ws_row, now.ws_col);
       return true;

@@ -1,7 +1,7 @@
 #pragma once
+#include <unistd.h>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 #include "term/terminal_device.h"
 

@@ -33,10 +33,12 @@ TEST(KeyFinderTest, FindsTheFirstOccurrenceLikeAPlainSearch) {
     // Haystacks around the vector widths (two AVX2 steps are 128 bytes with
     // the needle), needles of one byte to longer than a step.
     const std::string haystack = text(std::uniform_int_distribution<std::size_t>(0, 200)(random));
-    const std::string needle = text(std::uniform_int_distribution<std::size_t>(1, round % 10 == 0 ? 40 : 4)(random));
+    const std::string needle =
+        text(std::uniform_int_distribution<std::size_t>(1, round % 10 == 0 ? 40 : 4)(random));
     // A sample unlike the haystack must still give right answers, only slower ones.
     const KeyFinder finder(needle, round % 2 == 0 ? haystack : text(30));
-    for (std::size_t from : {std::size_t{0}, std::min<std::size_t>(1, haystack.size()), haystack.size() / 2}) {
+    for (std::size_t from :
+         {std::size_t{0}, std::min<std::size_t>(1, haystack.size()), haystack.size() / 2}) {
       const std::size_t want = haystack.find(needle, from);
       const char* got = finder.Find(haystack.data() + from, haystack.data() + haystack.size());
       ASSERT_EQ(got == nullptr ? std::string::npos : static_cast<std::size_t>(got - haystack.data()), want)

@@ -38,12 +38,8 @@ TEST_P(MatchRecordExample, ListsTheTabledLines) {
         routeFound = true;
         results.push_back(number);
         break;
-      case MatchOutcome::Listed:
-        results.push_back(number);
-        break;
-      case MatchOutcome::NotListed:
-        remaining.push_back(number);
-        break;
+      case MatchOutcome::Listed: results.push_back(number); break;
+      case MatchOutcome::NotListed: remaining.push_back(number); break;
     }
   }
   EXPECT_EQ(results, example.results);
@@ -70,8 +66,8 @@ TEST(MatchRecordTest, EdgeCases) {
       {"call sign alone is no exact route", K::Route, "QX1AB  ", "QX1AB", O::NotListed, false},
       {"call sign alone is a route prefix", K::RoutePrefix, "QX1", "QX1AB", O::Listed, false},
       {"one blank that ends the line will do", K::Route, "QX1AB  ", "QX1AB ", O::RouteFound, false},
-      {"route not at the start is listed, trimmed", K::Route, "QX1AB  ", "  QX1AB  .ZZ { A ZZ 1 } ", O::Listed,
-       true},
+      {"route not at the start is listed, trimmed", K::Route, "QX1AB  ", "  QX1AB  .ZZ { A ZZ 1 } ",
+       O::Listed, true},
       {"route elsewhere in the line", K::Route, "QX1AB  ", "VIA QX1AB  .ZZ", O::Listed, true},
       {"route not at the start fails a filter", K::Route, "QX1AB  ", " QX1AB  .ZZ.", O::NotListed, true},
       {"route prefix ignores the filters", K::RoutePrefix, "9", "9QX3GH  .ZZ.", O::Listed, false},
@@ -99,7 +95,8 @@ TEST(MatchRecordTest, EdgeCases) {
       {"state word must stand alone", K::State, " ZZ ", "QX { T ZZZ 1 }", O::NotListed, false},
       {"no blank after the brace costs a letter", K::City, "TESTVILLE", "QX {TESTVILLE ZZ 1 }", O::NotListed,
        false},
-      {"city in the middle is kept trimmed", K::City, "HEIGHTS", " QX { T HEIGHTS ZZ 1 } ", O::NotListed, true},
+      {"city in the middle is kept trimmed", K::City, "HEIGHTS", " QX { T HEIGHTS ZZ 1 } ", O::NotListed,
+       true},
       {"city at the start of a longer name", K::City, "TEST", "QX { TESTVILLE ZZ 1 }", O::Listed, true},
       {"empty city key finds a location", K::City, "", "QX { T ZZ 1 }", O::Listed, true},
       {"empty city key, empty location field", K::City, "", "QX {}", O::NotListed, false},
@@ -113,12 +110,14 @@ TEST(MatchRecordTest, EdgeCases) {
     const MatchResult result = MatchRecord(c.kind, c.key, c.line);
     const std::string_view line = c.line;
     const std::string_view expectedText =
-        c.trimmed ? line.substr(line.find_first_not_of(' '), line.find_last_not_of(' ') - line.find_first_not_of(' ') + 1)
+        c.trimmed ? line.substr(line.find_first_not_of(' '),
+                                line.find_last_not_of(' ') - line.find_first_not_of(' ') + 1)
                   : line;
     EXPECT_EQ(result.outcome, c.outcome) << c.what;
     EXPECT_EQ(result.text, expectedText) << c.what;
     // The text is always a view into the line itself.
-    EXPECT_TRUE(result.text.data() >= line.data() && result.text.data() + result.text.size() <= line.data() + line.size())
+    EXPECT_TRUE(result.text.data() >= line.data() &&
+                result.text.data() + result.text.size() <= line.data() + line.size())
         << c.what;
   }
 }
@@ -161,17 +160,18 @@ constexpr const char* kGridLine = "QX1CD  .AB12.#RGN.YY.CTRY.CONT { TESTVILLE HE
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MatchedPartTest,
-    ::testing::Values(MarkCase{"RouteCallSign", 'R', "QX1AB", kLine, "", "QX1AB"},
-                      MarkCase{"RoutePrefix", 'R', "QX1*", kLine, "", "QX1"},
-                      MarkCase{"StateWordNotTheRoutePart", 'S', "ZZ", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ",
-                               "ZZ"},
-                      MarkCase{"City", 'C', "TESTV", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { ", "TESTV"},
-                      MarkCase{"ZipWhole", 'Z', "99501", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ ", "99501"},
-                      MarkCase{"ZipBeginning", 'Z', "995*", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ ", "995"},
-                      MarkCase{"HRouteParts", 'H', "ZZ.CTRY", kLine, "QX1AB  .#RGN.", "ZZ.CTRY"},
-                      MarkCase{"HRouteLastPart", 'H', "CONT", kLine, "QX1AB  .#RGN.ZZ.CTRY.", "CONT"},
-                      MarkCase{"GridSquare", 'G', "AB12", kGridLine, "QX1CD  .", "AB12"},
-                      MarkCase{"GridBeginning", 'G', "A*", kGridLine, "QX1CD  .", "A"}),
+    ::testing::Values(
+        MarkCase{"RouteCallSign", 'R', "QX1AB", kLine, "", "QX1AB"},
+        MarkCase{"RoutePrefix", 'R', "QX1*", kLine, "", "QX1"},
+        MarkCase{"StateWordNotTheRoutePart", 'S', "ZZ", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ",
+                 "ZZ"},
+        MarkCase{"City", 'C', "TESTV", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { ", "TESTV"},
+        MarkCase{"ZipWhole", 'Z', "99501", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ ", "99501"},
+        MarkCase{"ZipBeginning", 'Z', "995*", kLine, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ ", "995"},
+        MarkCase{"HRouteParts", 'H', "ZZ.CTRY", kLine, "QX1AB  .#RGN.", "ZZ.CTRY"},
+        MarkCase{"HRouteLastPart", 'H', "CONT", kLine, "QX1AB  .#RGN.ZZ.CTRY.", "CONT"},
+        MarkCase{"GridSquare", 'G', "AB12", kGridLine, "QX1CD  .", "AB12"},
+        MarkCase{"GridBeginning", 'G', "A*", kGridLine, "QX1CD  .", "A"}),
     test::CaseName());
 
 }  // namespace

@@ -23,8 +23,8 @@ TEST(PrepareSearchKeyTest, BuildsTheInternalKindAndKey) {
       {'G', "AB*", K::Grid, ".AB"},
       {'G', "*", K::Grid, "."},
       {'G', " AB* ", K::Grid, ".AB"},
-      {'G', "A**", K::Grid, ".A*"},      // only the last "*" is the wildcard
-      {'G', "A*B", K::Grid, ".A*B."},    // a "*" inside is an ordinary character
+      {'G', "A**", K::Grid, ".A*"},    // only the last "*" is the wildcard
+      {'G', "A*B", K::Grid, ".A*B."},  // a "*" inside is an ordinary character
       {'G', "   ", K::Grid, "."},
       {'C', " TESTVILLE ", K::City, "TESTVILLE"},
       {'C', "TESTVILLE HEIGHTS", K::City, "TESTVILLE HEIGHTS"},

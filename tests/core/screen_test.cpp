@@ -13,7 +13,7 @@ std::string Trimmed(const Screen& s, int row) {
 }
 
 TEST(CenterColumn, FollowsTheColumnTable) {
-  const std::pair<int, int> table[] = {{0, 40}, {1, 40}, {2, 39}, {3, 38}, {5, 38}, {7, 36},
+  const std::pair<int, int> table[] = {{0, 40},  {1, 40},  {2, 39}, {3, 38}, {5, 38}, {7, 36},
                                        {39, 20}, {44, 18}, {77, 2}, {78, 1}, {80, 1}};
   for (auto [length, column] : table) EXPECT_EQ(CenterColumn(length), column) << length;
 }
@@ -113,10 +113,17 @@ TEST(PrintRules, CursorCodesStayInsideTheScrollingArea) {
     int toRow, toColumn;
   };
   const Case cases[] = {
-      {24, 10, '\x1f', 24, 10}, {23, 10, '\x1f', 24, 10}, {1, 10, '\x1e', 1, 10},  {2, 10, '\x1e', 1, 10},
-      {5, 1, '\x1d', 5, 1},     {5, 2, '\x1d', 5, 1},     {5, 80, '\x1c', 5, 80}, {5, 79, '\x1c', 5, 80},
+      {24, 10, '\x1f', 24, 10},
+      {23, 10, '\x1f', 24, 10},
+      {1, 10, '\x1e', 1, 10},
+      {2, 10, '\x1e', 1, 10},
+      {5, 1, '\x1d', 5, 1},
+      {5, 2, '\x1d', 5, 1},
+      {5, 80, '\x1c', 5, 80},
+      {5, 79, '\x1c', 5, 80},
       // The status row: no move takes the cursor off it or onto it.
-      {25, 10, '\x1e', 25, 10}, {25, 10, '\x1f', 25, 10},
+      {25, 10, '\x1e', 25, 10},
+      {25, 10, '\x1f', 25, 10},
   };
   for (const Case& c : cases) {
     Screen s;
@@ -128,7 +135,9 @@ TEST(PrintRules, CursorCodesStayInsideTheScrollingArea) {
   // Past the end of row 24, right and down leave the next glyph to wrap as usual.
   Screen s;
   s.MoveCursor(24, 1);
-  s.PrintText(std::string(80, 'a') + "\x1c\x1f" "b");
+  s.PrintText(std::string(80, 'a') +
+              "\x1c\x1f"
+              "b");
   EXPECT_EQ(s.RowText(23), std::string(80, 'a'));
   EXPECT_EQ(Trimmed(s, 24), "b");
 }
@@ -138,7 +147,10 @@ TEST(PrintRules, ListBytesOnRow24NeverWriteOnTheStatusRow) {
   s.CenterLine("<A>nother <Q>uit", 25);
   const std::string status = s.RowText(25);
   s.MoveCursor(24, 1);
-  s.PrintLine("AB\x1f\x1f" "CD\x1c\x1c\x1c" "EF");
+  s.PrintLine(
+      "AB\x1f\x1f"
+      "CD\x1c\x1c\x1c"
+      "EF");
   EXPECT_EQ(s.RowText(25), status);
   EXPECT_EQ(Trimmed(s, 23), "ABCD   EF");
 }

@@ -26,8 +26,12 @@ TEST(ShellQuoteTest, QuotesNamesAndWritesOutWhatATerminalWouldActOn) {
       // UTF-8 characters a terminal shows stay; C1 controls, stray and
       // overlong bytes are written out.
       {"caf\xc3\xa9 \xe2\x86\x90", "'caf\xc3\xa9 \xe2\x86\x90'"},
-      {"\xc2\x9b" "2J", "''$'\\302\\233''2J'"},
-      {"\x9b" "2J", "''$'\\233''2J'"},
+      {"\xc2\x9b"
+       "2J",
+       "''$'\\302\\233''2J'"},
+      {"\x9b"
+       "2J",
+       "''$'\\233''2J'"},
       {"\xc3", "''$'\\303'"},
       {"\xe0\x80\xaf", "''$'\\340\\200\\257'"},
       {"\xed\xa0\x80", "''$'\\355\\240\\200'"},

@@ -10,12 +10,12 @@ namespace tarnwell::e2e {
 struct ChildLaunch {
   std::string binary{};
   std::vector<std::string> args{};
-  std::string input{};                // written to standard input, unless inputFile is set
-  std::filesystem::path inputFile{};  // opened as standard input
-  std::filesystem::path workDir{};    // the child's current directory; the test's when empty
-  int outputFd = -1;                  // standard output goes here instead of a pipe
+  std::string input{};                        // written to standard input, unless inputFile is set
+  std::filesystem::path inputFile{};          // opened as standard input
+  std::filesystem::path workDir{};            // the child's current directory; the test's when empty
+  int outputFd = -1;                          // standard output goes here instead of a pipe
   std::size_t readLimit = std::string::npos;  // close standard output after this many bytes
-  std::vector<std::string> env{};     // changes to the test's environment ("NAME=value"; "NAME=" unsets)
+  std::vector<std::string> env{};  // changes to the test's environment ("NAME=value"; "NAME=" unsets)
 };
 
 struct ChildOutcome {

@@ -111,8 +111,8 @@ TEST_F(DialogueTest, PresetPicksByNumberAndNoAtTheConfirmationRunsTheDialogueAga
 struct QuitCase {
   const char* name;
   std::vector<std::string> typed;  // the keys before the question
-  std::string question;             // what row 25 shows when Q is pressed
-  bool questionStays = true;        // whether the exit screen keeps it
+  std::string question;            // what row 25 shows when Q is pressed
+  bool questionStays = true;       // whether the exit screen keeps it
 };
 
 // Test names carry the case; gtest prints it in place of the bytes.

@@ -446,7 +446,8 @@ class ProgramTest : public ::testing::Test {
   // The exit screen after a trapped failure, moved up one row like the
   // other: rows 2 and 4, the error line of row 12 and row 25 kept, every
   // other row blank.
-  static void ExpectFailureExitScreen(PtyScreen& term, const std::string& errorRow, const std::string& statusRow) {
+  static void ExpectFailureExitScreen(PtyScreen& term, const std::string& errorRow,
+                                      const std::string& statusRow) {
     for (int row = 1; row <= 23; ++row) {
       std::string expected = BlankRow();
       if (row == 1) expected = CentredRow(kThanks);

@@ -50,7 +50,7 @@ struct FailureCase {
   int number;
   const char* text;
   const char* lastFileOpened;
-  std::string statusRow;         // row 25 while the error is shown, kept by the exit screen
+  std::string statusRow;        // row 25 while the error is shown, kept by the exit screen
   bool needsFileModes = false;  // root writes to read-only files
 };
 
@@ -168,9 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Opening a pipe that nobody reads fails at once instead of waiting.
         FailureCase{.name = "OutputIsAPipeWithoutAReader",
                     .route = {.output = "out.txt",
-                              .setUp = [](const TempTree& tree) {
-                                ASSERT_EQ(::mkfifo((tree.root() / "out.txt").c_str(), 0644), 0);
-                              }},
+                              .setUp =
+                                  [](const TempTree& tree) {
+                                    ASSERT_EQ(::mkfifo((tree.root() / "out.txt").c_str(), 0644), 0);
+                                  }},
                     .number = 68,
                     .text = "Device unavailable",
                     .lastFileOpened = "OUTFILE.TRN",
@@ -261,9 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                        .keptBytes = AllSamples()},
         LogFailureCase{.name = "APipeWithoutAReader",
                        .route = {.output = "nodir\\out.txt"},
-                       .makeLog = [](const TempTree& tree) {
-                         ASSERT_EQ(::mkfifo((tree.root() / "ERROR.LOG").c_str(), 0644), 0);
-                       },
+                       .makeLog =
+                           [](const TempTree& tree) {
+                             ASSERT_EQ(::mkfifo((tree.root() / "ERROR.LOG").c_str(), 0644), 0);
+                           },
                        .number = 68,
                        .text = "Device unavailable",
                        .keptFile = "list.txt",
@@ -277,17 +279,18 @@ INSTANTIATE_TEST_SUITE_P(
                        .keptBytes = AllSamples()},
         // The list is found missing before the output file is emptied for the
         // search; the log must not go into the output file either.
-        LogFailureCase{.name = "AHardLinkToTheOutput",
-                       .route = {.output = "out.txt", .overwriteAnswer = "o", .removeListBeforeTheSearch = true},
-                       .makeLog =
-                           [](const TempTree& tree) {
-                             tree.File("out.txt", "KEPT\r\n");
-                             tree.HardLink("out.txt", "ERROR.LOG");
-                           },
-                       .number = 70,
-                       .text = "Permission denied",
-                       .keptFile = "out.txt",
-                       .keptBytes = "KEPT\r\n"}),
+        LogFailureCase{
+            .name = "AHardLinkToTheOutput",
+            .route = {.output = "out.txt", .overwriteAnswer = "o", .removeListBeforeTheSearch = true},
+            .makeLog =
+                [](const TempTree& tree) {
+                  tree.File("out.txt", "KEPT\r\n");
+                  tree.HardLink("out.txt", "ERROR.LOG");
+                },
+            .number = 70,
+            .text = "Permission denied",
+            .keptFile = "out.txt",
+            .keptBytes = "KEPT\r\n"}),
     [](const ::testing::TestParamInfo<LogFailureCase>& tested) { return std::string(tested.param.name); });
 
 // SIGTERM and SIGHUP while a long scan writes its files (the output file is
@@ -323,7 +326,9 @@ TEST_P(SignalDuringScanTest, EndsByTheSignalWithWholeLinesInTheFiles) {
 
 // Any signal that ends the program, not only the two it is usually sent.
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringScanTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1),
-                         [](const ::testing::TestParamInfo<int>& tested) { return std::string(sigabbrev_np(tested.param)); });
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                           return std::string(sigabbrev_np(tested.param));
+                         });
 
 // A write that the system refuses with a signal by default is trapped as any
 // failed write: a pipe whose reader goes away is a device failure, a file
@@ -340,7 +345,8 @@ TEST_F(FailureTest, OutputPipeWhoseReaderGoesAwayIsADeviceFailure) {
   output.Close();
   const auto status = term->WaitExit();
   ASSERT_TRUE(ExitedWithFailure(status, *term));
-  ExpectFailureExitScreen(*term, ErrorRow(57, "Device I/O error"), CentredRow("Searching for  ZZ  Hit space to stop"));
+  ExpectFailureExitScreen(*term, ErrorRow(57, "Device I/O error"),
+                          CentredRow("Searching for  ZZ  Hit space to stop"));
   EXPECT_TRUE(term->LineMode());
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(57, "LONG.TXT"));
 }
@@ -362,7 +368,8 @@ TEST_F(FailureTest, OutputOverTheFileSizeLimitIsAFullDisk) {
   term->Type(keys::kEnter);
   const auto status = term->WaitExit();
   ASSERT_TRUE(ExitedWithFailure(status, *term));
-  ExpectFailureExitScreen(*term, ErrorRow(61, "Disk full"), CentredRow("Searching for  ZZ  Hit space to stop"));
+  ExpectFailureExitScreen(*term, ErrorRow(61, "Disk full"),
+                          CentredRow("Searching for  ZZ  Hit space to stop"));
   EXPECT_TRUE(term->LineMode());
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(61, "LONG.TXT"));
   EXPECT_EQ(Read("OUT.TXT").size(), limited.rlim_cur);

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "e2e/child_process.h"
-#include "support/child_start.h"
 #include "support/case_name.h"
+#include "support/child_start.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
 #include "support/under_sanitizer.h"
@@ -102,7 +102,8 @@ TEST_P(FindExample, ToStandardOutput) {
   EXPECT_EQ(run.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedExample, FindExample, ::testing::ValuesIn(test::WorkedExamples()), test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(WorkedExample, FindExample, ::testing::ValuesIn(test::WorkedExamples()),
+                         test::CaseName{});
 
 std::string Describe(const std::vector<std::string>& args) {
   std::string text;
@@ -112,16 +113,16 @@ std::string Describe(const std::vector<std::string>& args) {
 
 TEST_F(FindTest, ReadsStandardInput) {
   const std::string listLf = test::AllSamples("\n");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"-Z", "995*"},
-                                               std::vector<std::string>{"-Z", "995*", "-"},
-                                               std::vector<std::string>{"-Z", "--", "995*", "-"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-Z", "995*"}, std::vector<std::string>{"-Z", "995*", "-"},
+        std::vector<std::string>{"-Z", "--", "995*", "-"}}) {
     const ChildOutcome run = Find(args, listLf);
     EXPECT_EQ(run.status, 0) << Describe(args) << run.err;
     EXPECT_EQ(run.out, SampleText({1, 2}, "\n")) << Describe(args);
   }
   // A CR alone ends a line too, and the last line needs no line end.
   const ChildOutcome crOnly = Find({"--city", "TESTVILLE", "--remaining", "rest.txt"},
-                              SampleLine(3) + "\r" + SampleLine(2) + "\r" + SampleLine(1));
+                                   SampleLine(3) + "\r" + SampleLine(2) + "\r" + SampleLine(1));
   EXPECT_EQ(crOnly.out, SampleText({2, 1}, "\n"));
   EXPECT_EQ(tree_.Read("rest.txt"), SampleText({3}));
 }
@@ -131,7 +132,9 @@ TEST_F(FindTest, LineEndsOfStandardOutputAndAppending) {
 
   tree_.File("out.txt", "EARLIER\r\n");
   tree_.File("rest.txt", "STALE\r\n");
-  ASSERT_EQ(Find({"-Z", "99501", "list.txt", "--output", "out.txt", "--append", "--remaining", "rest.txt"}).status, 0);
+  ASSERT_EQ(
+      Find({"-Z", "99501", "list.txt", "--output", "out.txt", "--append", "--remaining", "rest.txt"}).status,
+      0);
   EXPECT_EQ(tree_.Read("out.txt"), "EARLIER\r\n" + SampleText({1}));
   EXPECT_EQ(tree_.Read("rest.txt"), SampleText({2, 3, 4, 5}));  // replaced even when appending
 
@@ -155,13 +158,20 @@ TEST_F(FindTest, RefusesToWriteOverTheListOrOneFileTwice) {
   const std::vector<RefusalCase> cases = {
       {"output is the list", {"--output", "list.txt"}, {}},
       {"output is the list through a symbolic link", {"--output", "soft.txt"}, {}},
-      {"output is the list through a hard link", {"--output", "hard.txt", "--remaining", "r1.txt"}, {"r1.txt"}},
-      {"remaining is the list through a hard link", {"--output", "o1.txt", "--remaining", "hard.txt"}, {"o1.txt"}},
+      {"output is the list through a hard link",
+       {"--output", "hard.txt", "--remaining", "r1.txt"},
+       {"r1.txt"}},
+      {"remaining is the list through a hard link",
+       {"--output", "o1.txt", "--remaining", "hard.txt"},
+       {"o1.txt"}},
       {"remaining is the list by another spelling", {"--remaining", "sub/../list.txt"}, {}},
-      {"output and remaining are one new file", {"--output", "new.txt", "--remaining", "./new.txt"}, {"new.txt"}},
+      {"output and remaining are one new file",
+       {"--output", "new.txt", "--remaining", "./new.txt"},
+       {"new.txt"}},
       {"output and remaining are one existing file", {"--output", "keep.txt", "--remaining", "keep.txt"}, {}},
       {"remaining is created through a dangling link to the output",
-       {"--output", "made-by-link.txt", "--remaining", "dangling"}, {"made-by-link.txt"}},
+       {"--output", "made-by-link.txt", "--remaining", "dangling"},
+       {"made-by-link.txt"}},
   };
   for (const RefusalCase& c : cases) {
     std::vector<std::string> args = {"-Z", "99501", "list.txt"};
@@ -179,7 +189,8 @@ TEST_F(FindTest, RefusesToWriteOverTheListOrOneFileTwice) {
   const ChildOutcome fromInput =
       RunFindProgram({.args = {"-Z", "99501", "--output", "hard.txt"}, .inputFile = tree_.Path("list.txt")});
   EXPECT_EQ(fromInput.status, 2);
-  EXPECT_EQ(fromInput.err, "tarnwell-find: 'hard.txt' is the same file as standard input; nothing was written\n");
+  EXPECT_EQ(fromInput.err,
+            "tarnwell-find: 'hard.txt' is the same file as standard input; nothing was written\n");
   EXPECT_EQ(tree_.Read("list.txt"), kListCrLf);
 
   // Devices are no files to protect: /dev/null may take both streams.
@@ -197,17 +208,21 @@ TEST_F(FindTest, FailuresNameTheFileTheReasonAndTheNumber) {
       {{"-C", "X", "nolist.txt", "--output", "out.txt"},
        "tarnwell-find: 'nolist.txt': No such file or directory: File NOT found (53)\n"},
       // Names are used as given: no case-insensitive lookup here.
-      {{"-C", "X", "LIST.TXT"}, "tarnwell-find: 'LIST.TXT': No such file or directory: File NOT found (53)\n"},
+      {{"-C", "X", "LIST.TXT"},
+       "tarnwell-find: 'LIST.TXT': No such file or directory: File NOT found (53)\n"},
       {{"-C", "X", "list.txt", "--output", "nodir/out.txt"},
        "tarnwell-find: 'nodir/out.txt': No such file or directory: Path not found (76)\n"},
-      {{"-C", "X", "list.txt", "--remaining", "adir"}, "tarnwell-find: 'adir': Is a directory: Path/File access error (75)\n"},
+      {{"-C", "X", "list.txt", "--remaining", "adir"},
+       "tarnwell-find: 'adir': Is a directory: Path/File access error (75)\n"},
       // A pipe that nobody reads fails at once instead of keeping the program.
       {{"-C", "X", "list.txt", "--output", "pipe"},
        "tarnwell-find: 'pipe': No such device or address: Device unavailable (68)\n"},
       // No byte of a name reaches the terminal raw.
       {{"-C", "X", "no\x1b]0;owned\a.txt"},
        "tarnwell-find: 'no'$'\\033'']0;owned'$'\\a''.txt': No such file or directory: File NOT found (53)\n"},
-      {{"-C", "X", "list.txt", "--output", "it's/\x9b" "2J"},
+      {{"-C", "X", "list.txt", "--output",
+        "it's/\x9b"
+        "2J"},
        "tarnwell-find: 'it'\\''s/'$'\\233''2J': No such file or directory: Path not found (76)\n"},
   };
   for (const Failure& c : cases) {
@@ -239,7 +254,8 @@ TEST_F(FindTest, ASearchThatCannotStartEmptiesNoFile) {
   tree_.File("prev.txt", "EARLIER\r\n");
   const ChildOutcome run = RunChild(
       {.binary = "/bin/sh",
-       .args = {"-c", "ulimit -n 5; exec \"$0\" -S CA list.txt --output prev.txt --remaining rest.txt", TARNWELL_FIND_BINARY},
+       .args = {"-c", "ulimit -n 5; exec \"$0\" -S CA list.txt --output prev.txt --remaining rest.txt",
+                TARNWELL_FIND_BINARY},
        .workDir = tree_.root()});
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_NE(run.err.find("(67)"), std::string::npos) << run.err;
@@ -248,8 +264,15 @@ TEST_F(FindTest, ASearchThatCannotStartEmptiesNoFile) {
 
 TEST_F(FindTest, UsageErrorsHelpAndVersion) {
   const std::vector<std::vector<std::string>> wrong = {
-      {}, {"QX1AB", "list.txt"}, {"--route"}, {"--route", ""}, {"-R", "A", "--frobnicate"},
-      {"-R", "-S", "A"}, {"-R", "A", "-", "-"}, {"-R", "A", "--append"}, {"-S", "A", "--color=sometimes"},
+      {},
+      {"QX1AB", "list.txt"},
+      {"--route"},
+      {"--route", ""},
+      {"-R", "A", "--frobnicate"},
+      {"-R", "-S", "A"},
+      {"-R", "A", "-", "-"},
+      {"-R", "A", "--append"},
+      {"-S", "A", "--color=sometimes"},
   };
   for (const auto& args : wrong) {
     const ChildOutcome run = Find(args);
@@ -267,7 +290,8 @@ TEST_F(FindTest, UsageErrorsHelpAndVersion) {
   const ChildOutcome version = Find({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("tarnwell-find ")) << version.out;
-  EXPECT_TRUE(version.out.size() > 15 && std::isdigit(static_cast<unsigned char>(version.out[14]))) << version.out;
+  EXPECT_TRUE(version.out.size() > 15 && std::isdigit(static_cast<unsigned char>(version.out[14])))
+      << version.out;
 }
 
 // With too little address space for every reading thread's stack (ulimit -v)
@@ -281,8 +305,8 @@ TEST_F(FindTest, SearchesOnWithTheThreadsThatCouldStart) {
   }
   tree_.File("big.txt", big);
   const auto run = [](const char* limit, const char* files) {
-    const std::string command = std::string("ulimit -v ") + limit + " && exec '" + kFindBinary +
-                                "' -S ZZ big.txt " + files;
+    const std::string command =
+        std::string("ulimit -v ") + limit + " && exec '" + kFindBinary + "' -S ZZ big.txt " + files;
     return RunChild({.binary = "/bin/sh", .args = {"-c", command}});
   };
   const ChildOutcome enough = run("35000", "--output out.txt");
@@ -316,7 +340,8 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
   close(slave);
   std::string shown;
   char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
   close(master);
   EXPECT_EQ(run.status, 0) << run.err;
   // The terminal turns the line feed into CR LF on its way out. On a
@@ -330,7 +355,8 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
   const ChildOutcome named = Find({"-S", "ZZ", "both.txt", "--output", terminal, "--remaining", terminal});
   close(slave);
   shown.clear();
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
   close(master);
   EXPECT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
@@ -349,7 +375,8 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
 TEST_F(FindTest, SeveralListsAreReadInTurn) {
   tree_.File("b.txt", SampleText({3, 2}));
   const std::string standardInput = SampleText({1});
-  const ChildOutcome run = Find({"-S", "ZZ", "list.txt", "-", "b.txt", "--remaining", "rest.txt"}, standardInput);
+  const ChildOutcome run =
+      Find({"-S", "ZZ", "list.txt", "-", "b.txt", "--remaining", "rest.txt"}, standardInput);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, SampleText({1, 3}, "\n") + SampleText({1}, "\n") + SampleText({3}, "\n"));
   EXPECT_EQ(tree_.Read("rest.txt"), SampleText({2, 4, 5, 2}));
@@ -409,7 +436,8 @@ TEST_F(FindTest, MarksTheMatchedPartWhenAskedOrOnATerminal) {
   const ChildOutcome always = Find({"--color=always", "-S", "ZZ", "list.txt"});
   EXPECT_TRUE(always.out.starts_with(marked)) << always.out;
   const ChildOutcome named = Find({"--color=always", "--with-filename", "-H", "ZZ.CTRY", "list.txt"});
-  EXPECT_TRUE(named.out.starts_with("\x1b[35mlist.txt\x1b[m\x1b[36m:\x1b[mQX1AB  .#RGN.\x1b[01;31mZZ.CTRY\x1b[m.CONT"))
+  EXPECT_TRUE(named.out.starts_with(
+      "\x1b[35mlist.txt\x1b[m\x1b[36m:\x1b[mQX1AB  .#RGN.\x1b[01;31mZZ.CTRY\x1b[m.CONT"))
       << named.out;
   // Not on a terminal, auto marks nothing; nor does never.
   for (const char* when : {"--color=auto", "--color", "--color=never"}) {
@@ -435,7 +463,8 @@ TEST_F(FindTest, MarksTheMatchedPartWhenAskedOrOnATerminal) {
     close(slave);
     std::string shown;
     char buffer[4096];
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+      shown.append(buffer, static_cast<std::size_t>(n));
     close(master);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string zip = c.marks ? "\x1b[01;31m99501\x1b[m" : "99501";
@@ -455,8 +484,12 @@ class RunningFind {
     std::vector<std::string> argv = {kFindBinary};
     argv.insert(argv.end(), args.begin(), args.end());
     try {
-      pid_ = test::StartChild({.argv = std::move(argv), .env = test::EnvironmentWith({}), .workDir = dir,
-                               .in = null, .out = ends[1], .err = null});
+      pid_ = test::StartChild({.argv = std::move(argv),
+                               .env = test::EnvironmentWith({}),
+                               .workDir = dir,
+                               .in = null,
+                               .out = ends[1],
+                               .err = null});
     } catch (...) {
       close(null);
       close(ends[0]);
@@ -539,7 +572,8 @@ TEST_F(FindTest, ATerminationSignalEndsTheOutputAtALineBoundary) {
     for (std::size_t at = 0; at < find.out.size(); ++lines) {
       const std::size_t end = find.out.find('\n', at);
       const std::string line = find.out.substr(at, end - at);
-      ASSERT_TRUE(line == SampleLine(1) || line == SampleLine(2) || line == SampleLine(3) || line == SampleLine(5))
+      ASSERT_TRUE(line == SampleLine(1) || line == SampleLine(2) || line == SampleLine(3) ||
+                  line == SampleLine(5))
           << "line " << lines + 1 << ": " << line;
       at = end + 1;
     }

@@ -26,8 +26,12 @@ std::string GeneratedList(unsigned seed, int lines) {
   auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
   const std::vector<std::string> states = {"ZZ", "YY", "XX", "ZY"};
   const std::vector<std::string> cities = {"TESTVILLE", "TESTVILLE HEIGHTS", "NORTHFIELD", "LAKEMONT"};
-  const std::vector<std::string> odd = {"; heading line",  "",   "   ",     "QX9ZZ",
-                                        "QX1AB  .ZZ.",     "\tQX5AA  .ZZ { TESTVILLE ZZ 99501 }",
+  const std::vector<std::string> odd = {"; heading line",
+                                        "",
+                                        "   ",
+                                        "QX9ZZ",
+                                        "QX1AB  .ZZ.",
+                                        "\tQX5AA  .ZZ { TESTVILLE ZZ 99501 }",
                                         "  QX1AB  .#RGN.ZZ { TESTVILLE ZZ 99501 }",
                                         "QX7\xe4\xfc  .AB12.ZZ { TESTVILLE ZZ 99501",
                                         "9QX3GH  .#RGN.ZZ.CTRY { TESTVILLE ZZ 99501 }"};
@@ -72,12 +76,12 @@ TEST_P(FindMatchesInteractive, SameResultsAndRemainingFiles) {
   }
 
   // The batch command on the same list and key.
-  const std::string option = {'-', static_cast<char>(std::toupper(static_cast<unsigned char>(search.letter[0])))};
-  const ChildOutcome batch =
-      RunChild({.binary = TARNWELL_FIND_BINARY,
-                .args = {option, search.key, "list.txt", "--output", "batch-results.txt", "--remaining",
-                         "batch-rest.txt"},
-                .workDir = tree_.root()});
+  const std::string option = {'-',
+                              static_cast<char>(std::toupper(static_cast<unsigned char>(search.letter[0])))};
+  const ChildOutcome batch = RunChild({.binary = TARNWELL_FIND_BINARY,
+                                       .args = {option, search.key, "list.txt", "--output",
+                                                "batch-results.txt", "--remaining", "batch-rest.txt"},
+                                       .workDir = tree_.root()});
   ASSERT_LE(batch.status, 1) << batch.err;
 
   // Typed names are created under their upper-case spelling.
@@ -89,16 +93,14 @@ TEST_P(FindMatchesInteractive, SameResultsAndRemainingFiles) {
   EXPECT_FALSE(results.empty() && rest.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, FindMatchesInteractive,
-                         ::testing::Values(KindAndKey{"State", "s", "zz"}, KindAndKey{"ZipWildcard", "z", "991*"},
-                                           KindAndKey{"City", "c", "testville"},
-                                           KindAndKey{"GridWildcard", "g", "ab1*"},
-                                           KindAndKey{"GridAnyPart", "g", "zz"},
-                                           KindAndKey{"HRouteTwoParts", "h", "zz.ctry"},
-                                           KindAndKey{"RoutePrefix", "r", "qx1*"},
-                                           KindAndKey{"RouteExact", "r", "qx1ab"},
-                                           KindAndKey{"RouteMissing", "r", "qx9zz"}),
-                         test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FindMatchesInteractive,
+    ::testing::Values(KindAndKey{"State", "s", "zz"}, KindAndKey{"ZipWildcard", "z", "991*"},
+                      KindAndKey{"City", "c", "testville"}, KindAndKey{"GridWildcard", "g", "ab1*"},
+                      KindAndKey{"GridAnyPart", "g", "zz"}, KindAndKey{"HRouteTwoParts", "h", "zz.ctry"},
+                      KindAndKey{"RoutePrefix", "r", "qx1*"}, KindAndKey{"RouteExact", "r", "qx1ab"},
+                      KindAndKey{"RouteMissing", "r", "qx9zz"}),
+    test::CaseName{});
 
 }  // namespace
 }  // namespace tarnwell::e2e

@@ -236,9 +236,9 @@ TEST_F(FrameTest, TerminationSignalRestoresTheTerminalAndEndsByTheSignal) {
 constexpr const char* kPlainAdvice = "Make the window larger.";
 
 std::vector<std::string> NoticeLines(int rows, int columns, const std::vector<std::string>& advice) {
-  std::vector<std::string> lines = {"Tarnwell needs a terminal of at least 80 columns by 25 rows.",
-                                    "This one has " + std::to_string(columns) + " columns by " +
-                                        std::to_string(rows) + " rows."};
+  std::vector<std::string> lines = {
+      "Tarnwell needs a terminal of at least 80 columns by 25 rows.",
+      "This one has " + std::to_string(columns) + " columns by " + std::to_string(rows) + " rows."};
   lines.insert(lines.end(), advice.begin(), advice.end());
   lines.emplace_back("Ctrl+C ends the program.");
   return lines;
@@ -287,7 +287,7 @@ TEST_F(FrameTest, TooSmallTerminalShowsANoticeUntilItIsLargeEnough) {
   for (const auto& [rows, columns] : {std::pair{20, 70}, std::pair{12, 40}, std::pair{24, 79}}) {
     term->Resize(rows, columns);
     EXPECT_TRUE(term->WaitFor([&] { return ShowsNotice(*term); })) << rows << "x" << columns << "\n"
-                                                                     << term->Dump();
+                                                                   << term->Dump();
   }
   term->Resize(25, 80);
   ASSERT_TRUE(term->WaitForText(2, kTitleColumn, kTitle)) << term->Dump();
@@ -309,8 +309,7 @@ TEST_F(FrameTest, ATerminalThatGrowsWhenAskedGetsTheFirstScreenExactly) {
   EXPECT_EQ(before.find("Tarnwell"), std::string::npos);
   term->Resize(25, 80);
   ASSERT_TRUE(term->WaitFor([&] {
-    return term->Row(25) == reference->Row(25) &&
-           term->Cursor() == std::make_pair(kEntryRow, kEntryColumn);
+    return term->Row(25) == reference->Row(25) && term->Cursor() == std::make_pair(kEntryRow, kEntryColumn);
   })) << term->Dump();
   term->Settle();
   for (int row = 1; row <= 25; ++row) {
@@ -374,9 +373,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"Tmux",
                  {"TMUX=/tmp/tmux-0/default,1234,0", "XTERM_VERSION=XTerm(379)"},
                  {"In tmux: make the pane larger or the status line off (tmux set status off)."}},
-        HostCase{"Screen", {"STY=1234.pts-0.host"},
-                 {"In screen: make the terminal that screen runs in larger."}},
-        HostCase{"Xterm", {"XTERM_VERSION=XTerm(379)"},
+        HostCase{
+            "Screen", {"STY=1234.pts-0.host"}, {"In screen: make the terminal that screen runs in larger."}},
+        HostCase{"Xterm",
+                 {"XTERM_VERSION=XTerm(379)"},
                  {"This xterm does not grow when asked: drag the window larger.",
                   "Or start it with -geometry 80x25, or with -xrm 'XTerm*allowWindowOps: true'."}},
         HostCase{"Plain", {}, {kPlainAdvice}}),
@@ -429,9 +429,9 @@ TEST_P(TerminalTypeTest, EditingKeysWorkAndTheExitScreenStays) {
   ASSERT_TRUE(term.WaitForText(2, kTitleColumn, kTitle)) << term.Dump();
   ASSERT_TRUE(term.WaitFor([&] { return term.Cursor() == std::make_pair(kEntryRow, kEntryColumn); }))
       << term.Dump();
-  for (const std::string_view key : {std::string_view("ABC DEF"), keys::kCtrlLeft, std::string_view("X"),
-                                     keys::kHome, std::string_view("Y"), keys::kEnd, keys::kLeft,
-                                     keys::kDelete}) {
+  for (const std::string_view key :
+       {std::string_view("ABC DEF"), keys::kCtrlLeft, std::string_view("X"), keys::kHome,
+        std::string_view("Y"), keys::kEnd, keys::kLeft, keys::kDelete}) {
     term.Type(key);
   }
   ASSERT_TRUE(term.WaitForText(kEntryRow, kEntryColumn, "YBC XE ")) << term.Dump();

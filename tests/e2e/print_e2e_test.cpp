@@ -107,7 +107,8 @@ TEST_F(PrintTest, TheClientLibraryIsLoadedWhenThePrinterIsSwitchedOn) {
   term->Type("t");
   AwaitMenu(*term, kPrinterOnLabel);
   const auto until = std::chrono::steady_clock::now() + 10s;
-  while (!HasClientLibrary(term->pid()) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
+  while (!HasClientLibrary(term->pid()) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(5ms);
   EXPECT_TRUE(HasClientLibrary(term->pid()));
   Search(*term, "s", "ZZ");
   term->Type("q");
@@ -139,7 +140,8 @@ TEST_F(PausedPrintTest, APauseLongerThanTheSchedulerTimeoutStillPrintsEveryResul
       << term->Dump();
   std::this_thread::sleep_for(kTimeout + 2s);
   term->Type(keys::kEnter);
-  ASSERT_TRUE(WaitTaking(*term, output, [&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 20s))
+  ASSERT_TRUE(WaitTaking(
+      *term, output, [&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 20s))
       << term->Dump();
   term->Type("q");
   ASSERT_TRUE(ExitedNormally(WaitExitTaking(*term, output), *term));
@@ -204,22 +206,30 @@ TEST_P(NotReadyTest, EndsTheSearchWithItsNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Printers, NotReadyTest,
-    ::testing::Values(
-        NotReadyCase{"StoppedQueue", [](PrintScheduler& s, auto&) { s.Run({"cupsdisable", "cap"}); }, 24,
-                     "Device timeout"},
-        NotReadyCase{"QueueRefusingJobs", [](PrintScheduler& s, auto&) { s.Run({"cupsreject", "cap"}); }, 24,
-                     "Device timeout"},
-        NotReadyCase{"MediaEmpty", [](PrintScheduler& s, auto&) { s.ReportReason("media-empty-error"); }, 27,
-                     "Out of paper"},
-        NotReadyCase{"CoverOpen", [](PrintScheduler& s, auto&) { s.ReportReason("cover-open-error"); }, 25,
-                     "Device fault"},
-        NotReadyCase{"DefaultNamesAMissingPrinter",
-                     [](PrintScheduler&, const std::filesystem::path& home) {
-                       std::filesystem::create_directories(home / ".cups");
-                       std::ofstream(home / ".cups" / "lpoptions") << "Default nosuch\n";
-                     },
-                     68, "Device unavailable"},
-        NotReadyCase{"NoScheduler", [](PrintScheduler& s, auto&) { s.Stop(); }, 68, "Device unavailable", true}),
+    ::testing::Values(NotReadyCase{"StoppedQueue",
+                                   [](PrintScheduler& s, auto&) {
+                                     s.Run({"cupsdisable", "cap"});
+                                   },
+                                   24, "Device timeout"},
+                      NotReadyCase{"QueueRefusingJobs",
+                                   [](PrintScheduler& s, auto&) {
+                                     s.Run({"cupsreject", "cap"});
+                                   },
+                                   24, "Device timeout"},
+                      NotReadyCase{"MediaEmpty",
+                                   [](PrintScheduler& s, auto&) { s.ReportReason("media-empty-error"); }, 27,
+                                   "Out of paper"},
+                      NotReadyCase{"CoverOpen",
+                                   [](PrintScheduler& s, auto&) { s.ReportReason("cover-open-error"); }, 25,
+                                   "Device fault"},
+                      NotReadyCase{"DefaultNamesAMissingPrinter",
+                                   [](PrintScheduler&, const std::filesystem::path& home) {
+                                     std::filesystem::create_directories(home / ".cups");
+                                     std::ofstream(home / ".cups" / "lpoptions") << "Default nosuch\n";
+                                   },
+                                   68, "Device unavailable"},
+                      NotReadyCase{"NoScheduler", [](PrintScheduler& s, auto&) { s.Stop(); }, 68,
+                                   "Device unavailable", true}),
     test::CaseName());
 
 // tarnwell-find --print: the results on the printer as one job, beside the
@@ -228,8 +238,8 @@ class FindPrintTest : public PrintTest {
  protected:
   PrintScheduler::ClientOutcome Find(std::vector<std::string> printArgs,
                                      const std::vector<std::string>& environment = {}) {
-    std::vector<std::string> command = {TARNWELL_FIND_BINARY, "--state", "zz", Path("list.txt").string(),
-                                        "--output", Path("out.txt").string()};
+    std::vector<std::string> command = {TARNWELL_FIND_BINARY,      "--state",  "zz",
+                                        Path("list.txt").string(), "--output", Path("out.txt").string()};
     command.insert(command.end(), printArgs.begin(), printArgs.end());
     return scheduler_.RunClient(command, environment);
   }
@@ -291,29 +301,55 @@ const auto kNothing = [](PrintScheduler&) {};
 INSTANTIATE_TEST_SUITE_P(
     Printers, FindPrintFailureTest,
     ::testing::Values(
-        FindFailureCase{"OutOfPaper", [](PrintScheduler& s) { s.ReportReason("media-empty-error"); }, {"--print"},
-                        {}, "tarnwell-find: printer 'cap': media-empty-error: Out of paper (27)\n"},
-        FindFailureCase{"StoppedQueue", [](PrintScheduler& s) { s.Run({"cupsdisable", "cap"}); }, {"--print"}, {},
+        FindFailureCase{"OutOfPaper",
+                        [](PrintScheduler& s) { s.ReportReason("media-empty-error"); },
+                        {"--print"},
+                        {},
+                        "tarnwell-find: printer 'cap': media-empty-error: Out of paper (27)\n"},
+        FindFailureCase{"StoppedQueue",
+                        [](PrintScheduler& s) {
+                          s.Run({"cupsdisable", "cap"});
+                        },
+                        {"--print"},
+                        {},
                         "tarnwell-find: printer 'cap': disabled, paused: Device timeout (24)\n"},
-        FindFailureCase{"QueueRefusingJobs", [](PrintScheduler& s) { s.Run({"cupsreject", "cap"}); }, {"--print"},
-                        {}, "tarnwell-find: printer 'cap': not accepting jobs: Device timeout (24)\n"},
-        FindFailureCase{"NamedPrinterMissing", kNothing, {"--printer", "nosuch"}, {},
+        FindFailureCase{"QueueRefusingJobs",
+                        [](PrintScheduler& s) {
+                          s.Run({"cupsreject", "cap"});
+                        },
+                        {"--print"},
+                        {},
+                        "tarnwell-find: printer 'cap': not accepting jobs: Device timeout (24)\n"},
+        FindFailureCase{"NamedPrinterMissing",
+                        kNothing,
+                        {"--printer", "nosuch"},
+                        {},
                         "tarnwell-find: printer 'nosuch': the printer or class does not exist: "
                         "Device unavailable (68)\n"},
-        FindFailureCase{"DefaultMissing", kNothing, {"--print"}, {"LPDEST=nosuch"},
-                        "tarnwell-find: default printer: LPDEST environment variable names default destination "
-                        "that does not exist: Device unavailable (68)\n"},
-        FindFailureCase{"UsersDefaultMissing",
-                        [](PrintScheduler& s) {
-                          std::filesystem::create_directories(s.home() / ".cups");
-                          std::ofstream(s.home() / ".cups" / "lpoptions") << "Default nosuch\n";
-                        },
-                        {"--print"}, {},
-                        "tarnwell-find: default printer: ~/.cups/lpoptions file names default destination that "
-                        "does not exist: Device unavailable (68)\n"},
-        FindFailureCase{"NoScheduler", [](PrintScheduler& s) { s.Stop(); }, {"--print"}, {},
+        FindFailureCase{
+            "DefaultMissing",
+            kNothing,
+            {"--print"},
+            {"LPDEST=nosuch"},
+            "tarnwell-find: default printer: LPDEST environment variable names default destination "
+            "that does not exist: Device unavailable (68)\n"},
+        FindFailureCase{
+            "UsersDefaultMissing",
+            [](PrintScheduler& s) {
+              std::filesystem::create_directories(s.home() / ".cups");
+              std::ofstream(s.home() / ".cups" / "lpoptions") << "Default nosuch\n";
+            },
+            {"--print"},
+            {},
+            "tarnwell-find: default printer: ~/.cups/lpoptions file names default destination that "
+            "does not exist: Device unavailable (68)\n"},
+        FindFailureCase{"NoScheduler",
+                        [](PrintScheduler& s) { s.Stop(); },
+                        {"--print"},
+                        {},
                         "tarnwell-find: default printer: scheduler at {server} is not running: "
-                        "Device unavailable (68)\n", true}),
+                        "Device unavailable (68)\n",
+                        true}),
     test::CaseName());
 
 }  // namespace

@@ -49,7 +49,8 @@ void PrintTo(const RefusedStart& c, std::ostream* out) { *out << c.name; }
 class RefusedStartTest : public ProgramTest, public ::testing::WithParamInterface<RefusedStart> {};
 
 TEST_P(RefusedStartTest, SaysWhyAndEndsWithStatusOne) {
-  if (GetParam().fewDescriptors && test::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's runtime needs more descriptors";
+  if (GetParam().fewDescriptors && test::kUnderSanitizer)
+    GTEST_SKIP() << "the sanitizer's runtime needs more descriptors";
   auto term = Start(GetParam().options);
   const auto status = term->WaitExit();
   ASSERT_TRUE(status.has_value()) << term->Dump();
@@ -66,12 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // No cursor addressing: only the last row could ever be drawn.
         RefusedStart{"DumbTerminal", {.term = "dumb"}, "tarnwell: cannot use the terminal type 'dumb'"},
-        RefusedStart{"UnknownTerminal", {.term = "no-such-terminal"},
+        RefusedStart{"UnknownTerminal",
+                     {.term = "no-such-terminal"},
                      "tarnwell: cannot use the terminal type 'no-such-terminal'"},
         // Too few descriptors to read the terminal description: not the type's fault.
         RefusedStart{"NoDescriptorLeft",
                      {.binary = "/bin/sh", .args = {"-c", "ulimit -n 5; exec \"$0\"", TARNWELL_BINARY}},
-                     "Too many open files", true}),
+                     "Too many open files",
+                     true}),
     [](const ::testing::TestParamInfo<RefusedStart>& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -91,8 +91,10 @@ PtyScreen::PtyScreen(Options options)
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(far, F_SETFD, FD_CLOEXEC);
   try {
-    child_ = test::StartChild(
-        {.argv = std::move(argv), .env = ChildEnvironment(options), .workDir = options.workDir, .terminal = far});
+    child_ = test::StartChild({.argv = std::move(argv),
+                               .env = ChildEnvironment(options),
+                               .workDir = options.workDir,
+                               .terminal = far});
   } catch (...) {
     close(far);
     close(master_);

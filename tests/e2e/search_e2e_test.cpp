@@ -197,7 +197,8 @@ TEST_F(LongScanTest, AnyOtherAnswerAtThePauseGoesOnToTheEnd) {
       *term_, output_, [&] { return term_->Row(25) == CentredRow("Searching for  ZZ  Hit <Space> to stop"); },
       PtyScreen::kDefaultWait, 16 << 10))
       << term_->Dump();
-  ASSERT_TRUE(WaitTaking(*term_, output_, [&] { return term_->Row(25) == CentredRow(kAnotherQuit); }, 10s))
+  ASSERT_TRUE(WaitTaking(
+      *term_, output_, [&] { return term_->Row(25) == CentredRow(kAnotherQuit); }, 10s))
       << term_->Dump();
   const std::vector<std::string> results = list_.Results();
   EXPECT_EQ(term_->Row(22), RowWith(results[results.size() - 2])) << term_->Dump();

@@ -83,8 +83,8 @@ TEST_F(AppendErrorLogEntryTest, EveryEntryGoesAfterWhatTheLogAlreadyHolds) {
   AppendErrorLogEntry(log.string(), 53, "LIST.TXT");
   AppendErrorLogEntry(log.string(), 61, "");
 
-  EXPECT_EQ(Contents(log), "older text without a line end" + ErrorLogEntry(53, "LIST.TXT") +
-                               ErrorLogEntry(61, ""));
+  EXPECT_EQ(Contents(log),
+            "older text without a line end" + ErrorLogEntry(53, "LIST.TXT") + ErrorLogEntry(61, ""));
 }
 
 TEST_F(AppendErrorLogEntryTest, FailuresRaiseTheirErrorNumbers) {

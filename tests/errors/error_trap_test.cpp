@@ -10,10 +10,10 @@
 #include "core/run_error.h"
 #include "errors/error_log.h"
 #include "frame/title_screen.h"
-#include "support/centered_row.h"
-#include "support/temp_tree.h"
 #include "search/search_list.h"
+#include "support/centered_row.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_tree.h"
 
 namespace tarnwell {
 namespace {
@@ -68,7 +68,13 @@ TEST_F(ErrorTrapTest, ShowsTheFailureOnRow12AndAppendsItsLogEntry) {
 // screen keeps the error line as the trap wrote it, and the status is 1.
 TEST_F(ErrorTrapTest, TrappedFailureStaysOnTheExitScreenAndEndsWithStatus1) {
   tree.File("bbs.txt", "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\n");
-  keys.Type("bbs.txt\r" "nodir\\out.txt\r" "n" "y" "s" "ZZ\r");
+  keys.Type(
+      "bbs.txt\r"
+      "nodir\\out.txt\r"
+      "n"
+      "y"
+      "s"
+      "ZZ\r");
   EXPECT_EQ(RunSteps(program), 1);
   EXPECT_TRUE(keys.empty());
 
@@ -94,8 +100,15 @@ TEST_F(ErrorTrapTest, TrappedFailureStaysOnTheExitScreenAndEndsWithStatus1) {
 // came) reaches the trap as error 7: shown, logged with the list as the last
 // file opened, the files closed after whole lines.
 TEST_F(ErrorTrapTest, MemoryExhaustedDuringTheScanIsErrorSeven) {
-  tree.File("bbs.txt", "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\nQX2CD  .ZZ.CTRY { TESTVILLE ZZ 99502 }\r\n");
-  keys.Type("bbs.txt\r" "out.txt\r" "n" "y" "s" "ZZ\r");
+  tree.File("bbs.txt",
+            "QX1AB  .ZZ.CTRY { TESTVILLE ZZ 99501 }\r\nQX2CD  .ZZ.CTRY { TESTVILLE ZZ 99502 }\r\n");
+  keys.Type(
+      "bbs.txt\r"
+      "out.txt\r"
+      "n"
+      "y"
+      "s"
+      "ZZ\r");
   keys.RunOutOfMemory();  // at the keyboard check after the first result
   EXPECT_EQ(RunSteps(program), 1);
   EXPECT_TRUE(keys.empty());
@@ -107,7 +120,8 @@ TEST_F(ErrorTrapTest, MemoryExhaustedDuringTheScanIsErrorSeven) {
 TEST_F(ErrorTrapTest, NumberWithoutTextStillGetsItsLineAndEntry) {
   EXPECT_TRUE(ErrorTrap(program, 15));
   EXPECT_EQ(Row(12), FromColumn(12, "Execution Error # 15  "));
-  EXPECT_EQ(tree.Read("ERROR.LOG"), "*** Tarnwell *** Execution error # 15\r\n\r\n\r\n" + std::string(66, '-') + "\r\n");
+  EXPECT_EQ(tree.Read("ERROR.LOG"),
+            "*** Tarnwell *** Execution error # 15\r\n\r\n\r\n" + std::string(66, '-') + "\r\n");
 }
 
 TEST_F(ErrorTrapTest, AddsToAnExistingLogWhateverTheCaseOfItsName) {

@@ -5,10 +5,8 @@
 namespace tarnwell::test {
 namespace {
 
-const std::string kQuestion =
-    "Do you want to produce a file of the remaining data records not used";
-const std::string kPrompt =
-    "Enter complete Path\\Filename.ext of the remaining file to be produced";
+const std::string kQuestion = "Do you want to produce a file of the remaining data records not used";
+const std::string kPrompt = "Enter complete Path\\Filename.ext of the remaining file to be produced";
 const std::string kOverwriteTail = " already exists <O>verwrite <N>ew name Q>uit ?";
 
 // The list file LIST.TXT and the existing output file OUT.TXT are chosen.
@@ -30,9 +28,9 @@ TEST_F(RemainingFileTest, QuestionAnswers) {
     std::string keys;
     Step next;
   };
-  for (const Case& c : {Case{"n", Step::ConfirmFiles}, Case{"N", Step::ConfirmFiles},
-                        Case{"\r\x1bxo n", Step::ConfirmFiles}, Case{"q", Step::ExitProgram},
-                        Case{"y", Step::EnterRemainingName}}) {
+  for (const Case& c :
+       {Case{"n", Step::ConfirmFiles}, Case{"N", Step::ConfirmFiles}, Case{"\r\x1bxo n", Step::ConfirmFiles},
+        Case{"q", Step::ExitProgram}, Case{"y", Step::EnterRemainingName}}) {
     SCOPED_TRACE(c.keys);
     state().remainingFileName = "OLD.TXT";  // from an earlier run of the dialogue
     keys.Type(c.keys);
@@ -108,9 +106,9 @@ TEST_F(RemainingFileTest, OverwriteAnswers) {
     Step next;
   };
   tree.File("Keep/rest.txt", "old records");
-  for (const Case& c : {Case{"o", Step::ConfirmFiles}, Case{"a", Step::ConfirmFiles},
-                        Case{"\r", Step::ConfirmFiles}, Case{"N", Step::EnterRemainingName},
-                        Case{"q", Step::ExitProgram}}) {
+  for (const Case& c :
+       {Case{"o", Step::ConfirmFiles}, Case{"a", Step::ConfirmFiles}, Case{"\r", Step::ConfirmFiles},
+        Case{"N", Step::EnterRemainingName}, Case{"q", Step::ExitProgram}}) {
     SCOPED_TRACE(c.answer);
     keys.Type("keep/rest.txt\r");
     EXPECT_EQ(Drive(Step::EnterRemainingName), std::nullopt);
@@ -129,8 +127,7 @@ TEST_F(RemainingFileTest, NoticeAndNewNameClearRow23Differently) {
   const std::string bad = "A;VERY;LONG;NAME;FOR;THE;REST.TXT";
   keys.Type(bad + "\r");
   EXPECT_EQ(Drive(Step::EnterRemainingName), std::nullopt);
-  const std::string notice =
-      (bad + " is not a valid Path\\File.ext, hit <Enter> <Q>uit").substr(0, 78);
+  const std::string notice = (bad + " is not a valid Path\\File.ext, hit <Enter> <Q>uit").substr(0, 78);
   EXPECT_EQ(Row(23), Centered(notice));
   EXPECT_EQ(keys.tones, 1);
   keys.Type(bad + "\r\r");

@@ -21,8 +21,7 @@ TEST_F(ConfirmFilesTest, WaitsWithTheCursorOnTheOutputName) {
   EXPECT_EQ(Row(25), Centered(kConfirm));
   EXPECT_EQ(Row(12), FromColumn20("BBS.TXT"));
   EXPECT_EQ(Row(15), FromColumn20("RESULTS.TXT"));
-  EXPECT_EQ(Row(18),
-            Centered("Enter complete Path\\Filename.ext of the remaining file to be produced"));
+  EXPECT_EQ(Row(18), Centered("Enter complete Path\\Filename.ext of the remaining file to be produced"));
   EXPECT_EQ(Row(20), FromColumn20("REST.TXT"));
   EXPECT_EQ(CursorRow(), 15);
   EXPECT_EQ(CursorColumn(), 20);
@@ -35,9 +34,11 @@ TEST_F(ConfirmFilesTest, Answers) {
     Step next;
   };
   for (const Case& c : {Case{"y", Step::SearchMenu}, Case{"Y", Step::SearchMenu},
-                        Case{"\r\x1b" "a y", Step::SearchMenu}, Case{"n", Step::SelectInputFile},
-                        Case{"N", Step::SelectInputFile}, Case{"q", Step::ExitProgram},
-                        Case{"xQ", Step::ExitProgram}}) {
+                        Case{"\r\x1b"
+                             "a y",
+                             Step::SearchMenu},
+                        Case{"n", Step::SelectInputFile}, Case{"N", Step::SelectInputFile},
+                        Case{"q", Step::ExitProgram}, Case{"xQ", Step::ExitProgram}}) {
     SCOPED_TRACE(c.keys);
     program.errorTrapArmed = false;
     keys.Type(c.keys);
@@ -53,7 +54,7 @@ TEST_F(ConfirmFilesTest, Answers) {
 TEST_F(ConfirmFilesTest, SecondRunReplacesTheFirstChoice) {
   tree.File("old.txt");
   keys.Type("bbs.txt\rold.txt\rayrest.txt\rn");  // append to OLD.TXT, remaining REST.TXT
-  EXPECT_EQ(Drive(), std::nullopt);  // the first screen again, waiting for the list name
+  EXPECT_EQ(Drive(), std::nullopt);              // the first screen again, waiting for the list name
   EXPECT_EQ(Row(12), kBlankRow);
   EXPECT_EQ(Row(25), Centered("Hit <Enter> with no Filename to quit"));
   EXPECT_EQ(CursorRow(), 12);
@@ -77,7 +78,10 @@ TEST_F(ConfirmFilesTest, SecondRunReplacesTheFirstChoice) {
 }
 
 TEST_F(ConfirmFilesTest, NThenEmptyListNameEnds) {
-  keys.Type("bbs.txt\r\rn" "n" "\r");
+  keys.Type(
+      "bbs.txt\r\rn"
+      "n"
+      "\r");
   EXPECT_EQ(RunSteps(program), 0);
   EXPECT_TRUE(keys.empty());
   EXPECT_EQ(Row(2), Centered("Thank you for using"));

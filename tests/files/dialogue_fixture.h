@@ -69,11 +69,8 @@ class DialogueTest : public ::testing::Test {
           case Step::EnterOutputName:
           case Step::AskRemainingFile:
           case Step::EnterRemainingName:
-          case Step::ConfirmFiles:
-            step = RunStep(step, program);
-            break;
-          default:
-            return step;
+          case Step::ConfirmFiles: step = RunStep(step, program); break;
+          default: return step;
         }
       }
     } catch (const ScriptedTerminal::OutOfKeys&) {

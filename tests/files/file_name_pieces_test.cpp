@@ -41,15 +41,10 @@ TEST(NameExists, OnlyWhenTheSearchFindsTheBareName) {
     bool exists;
   };
   const Case cases[] = {
-      {"OTHER.TXT", true},
-      {"BBS\\LIST.TXT", true},
-      {"BBS/LIST.TXT", true},
-      {"L*.TXT", false},       // finds a file, but not under that name
-      {"BBS\\L?ST.TXT", false},
-      {"BBS\\", false},        // finds LIST.TXT, the bare name is empty
-      {"FOLDER", false},
-      {"MISSING.TXT", false},
-      {"NOWHERE\\LIST.TXT", false},
+      {"OTHER.TXT", true},      {"BBS\\LIST.TXT", true}, {"BBS/LIST.TXT", true},
+      {"L*.TXT", false},                           // finds a file, but not under that name
+      {"BBS\\L?ST.TXT", false}, {"BBS\\", false},  // finds LIST.TXT, the bare name is empty
+      {"FOLDER", false},        {"MISSING.TXT", false},  {"NOWHERE\\LIST.TXT", false},
   };
   for (const Case& c : cases) EXPECT_EQ(NameExists(c.name), c.exists) << c.name;
   EXPECT_THROW(NameExists("BBS\\LIST;1"), MalformedName);

@@ -21,10 +21,20 @@ TEST(IsHistoryEntry, GreaterThanOneBlankBytewise) {
     bool entry;
   };
   const Case cases[] = {
-      {"", false},           {" ", false},           {"\t", false},
-      {"\tLIST.TXT", false}, {"\x1f" "A", false},    {std::string("\0A", 2), false},
-      {"  ", true},          {" LIST.TXT", true},    {"!", true},
-      {"LIST.TXT", true},    {"\x80", true},         {"\xff", true},
+      {"", false},
+      {" ", false},
+      {"\t", false},
+      {"\tLIST.TXT", false},
+      {"\x1f"
+       "A",
+       false},
+      {std::string("\0A", 2), false},
+      {"  ", true},
+      {" LIST.TXT", true},
+      {"!", true},
+      {"LIST.TXT", true},
+      {"\x80", true},
+      {"\xff", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsHistoryEntry(c.line), c.entry) << '"' << c.line << '"';
 }
@@ -58,8 +68,7 @@ TEST(LoadHistory, AtMostNineEntriesSkippedLinesNotCounted) {
   tree.File("INFILE.TRN", text);
   std::string lastFileOpened;
   const HistoryList list = LoadHistory("INFILE.TRN", lastFileOpened);
-  EXPECT_EQ(list.entries,
-            (Entries{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"}));
+  EXPECT_EQ(list.entries, (Entries{"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9"}));
 }
 
 TEST(LoadHistory, MissingOrNotAFileGivesAnEmptyList) {
@@ -99,8 +108,7 @@ TEST(ShowHistory, NumberedEntriesInPrintZonesFromRowSix) {
   EXPECT_EQ(screen.RowText(6), std::string("[1] A.TXT     [2]  LEAD     [3] C.TXT     [4] D.TXT     "
                                            "[5] E.TXT") +
                                    std::string(15, ' '));
-  EXPECT_EQ(screen.RowText(7).substr(0, 56),
-            "[6] F.TXT     [7] G.TXT     [8] H.TXT     [9] I.TXT     ");
+  EXPECT_EQ(screen.RowText(7).substr(0, 56), "[6] F.TXT     [7] G.TXT     [8] H.TXT     [9] I.TXT     ");
   EXPECT_EQ(screen.RowText(8), std::string(80, ' '));
 }
 
@@ -131,9 +139,8 @@ TEST(PickFromHistory, OnlyASingleDigitOneToNPicks) {
     const char* result;
   };
   const Case cases[] = {
-      {"1", "ONE.TXT"}, {"2", "TWO.TXT"}, {"3", "THREE.TXT"}, {"4", "4"}, {"0", "0"},
-      {"9", "9"},       {"A", "A"},       {"03", "03"},       {"12", "12"}, {"", ""},
-      {"3 ", "3 "},
+      {"1", "ONE.TXT"}, {"2", "TWO.TXT"}, {"3", "THREE.TXT"}, {"4", "4"}, {"0", "0"},   {"9", "9"},
+      {"A", "A"},       {"03", "03"},     {"12", "12"},       {"", ""},   {"3 ", "3 "},
   };
   for (const Case& c : cases) EXPECT_EQ(PickFromHistory(c.typed, three), c.result) << c.typed;
   EXPECT_EQ(PickFromHistory("1", HistoryList{}), "1");

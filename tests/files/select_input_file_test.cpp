@@ -17,8 +17,7 @@ TEST_F(InputFileTest, FirstScreenWaitsInTheEntryRow) {
   EXPECT_EQ(Row(2), Centered(kTitleText));
   EXPECT_EQ(Row(4), Centered(kDedication));
   EXPECT_EQ(Row(6).substr(0, 42), "[1] C:\\LISTS\\BBS.TXT        [2] ROUTES.LST");
-  EXPECT_EQ(Row(11),
-            Centered("Enter complete Path\\Filename.ext of the file to be searched or [#]"));
+  EXPECT_EQ(Row(11), Centered("Enter complete Path\\Filename.ext of the file to be searched or [#]"));
   EXPECT_EQ(Row(12), kBlankRow);
   EXPECT_EQ(Row(25), Centered("Hit <Enter> with no Filename to quit"));
   EXPECT_EQ(CursorRow(), 12);

@@ -27,11 +27,9 @@ TEST_F(OutputFileTest, FirstDisplayReplacesTheInputList) {
   EXPECT_EQ(Row(6).substr(0, 42), "[1] ALPHA.TXT [2] BETA.TXT  [3] GAMMA.TXT ");
   EXPECT_EQ(Row(6).substr(42), std::string(38, ' '));
   EXPECT_EQ(Row(7), kBlankRow);
-  EXPECT_EQ(Row(11),
-            Centered("Enter complete Path\\Filename.ext of the file to be searched or [#]"));
+  EXPECT_EQ(Row(11), Centered("Enter complete Path\\Filename.ext of the file to be searched or [#]"));
   EXPECT_EQ(Row(12), FromColumn20("LIST.TXT"));
-  EXPECT_EQ(Row(14),
-            Centered("Enter complete Path\\Filename.ext of the file to be produced or [#]"));
+  EXPECT_EQ(Row(14), Centered("Enter complete Path\\Filename.ext of the file to be produced or [#]"));
   EXPECT_EQ(Row(25), Centered(kHint));
   EXPECT_EQ(CursorRow(), 15);
   EXPECT_EQ(CursorColumn(), 20);
@@ -44,8 +42,7 @@ TEST_F(OutputFileTest, EnterAloneMeansScreenOnly) {
   EXPECT_EQ(state().outputFileName, "");
   EXPECT_EQ(state().appendAnswer, 'Y');
   EXPECT_EQ(Row(15), FromColumn20("Screen only"));
-  EXPECT_EQ(Row(18),
-            Centered("Do you want to produce a file of the remaining data records not used"));
+  EXPECT_EQ(Row(18), Centered("Do you want to produce a file of the remaining data records not used"));
   EXPECT_EQ(keys.bells, 0);
 }
 
@@ -54,8 +51,8 @@ TEST_F(OutputFileTest, OnlyASingleListedDigitPicksAPreset) {
     std::string typed;
     std::string name;
   };
-  for (const Case& c : {Case{"2", "BETA.TXT"}, Case{"3", "GAMMA.TXT"}, Case{"4", "4"},
-                        Case{"0", "0"}, Case{"12", "12"}, Case{"b", "B"}}) {
+  for (const Case& c : {Case{"2", "BETA.TXT"}, Case{"3", "GAMMA.TXT"}, Case{"4", "4"}, Case{"0", "0"},
+                        Case{"12", "12"}, Case{"b", "B"}}) {
     SCOPED_TRACE(c.typed);
     keys.Type(c.typed + "\r");
     EXPECT_EQ(EnterOutputName(program), Step::AskRemainingFile);
@@ -150,8 +147,7 @@ TEST_F(OutputFileTest, LongNameCutsTheOverwriteQuestion) {
 // question then clears columns 1 to 77 of it only.
 TEST_F(OutputFileTest, NoticeStaysUntilANewNameIsAsked) {
   const std::string bad = "WINTER;RESULTS;FOR;THE;NORTH.TXT";
-  const std::string notice =
-      (bad + " is not a valid Path\\File.ext, hit <Enter> <Q>uit").substr(0, 78);
+  const std::string notice = (bad + " is not a valid Path\\File.ext, hit <Enter> <Q>uit").substr(0, 78);
   tree.File("out.txt");
   keys.Type(bad + "\r\r");
   EXPECT_EQ(Drive(Step::EnterOutputName), std::nullopt);

@@ -13,12 +13,14 @@ namespace tarnwell {
 
 // Readable failures instead of a byte dump.
 void PrintTo(const BatchRequest& r, std::ostream* os) {
-  const auto path = [](const std::optional<std::string>& p) { return p ? "'" + *p + "'" : std::string("none"); };
+  const auto path = [](const std::optional<std::string>& p) {
+    return p ? "'" + *p + "'" : std::string("none");
+  };
   *os << r.kindLetter << " key '" << r.key << "' lists";
   for (const std::string& list : r.listPaths) *os << " '" << list << "'";
-  *os << " output " << path(r.outputPath) << (r.append ? " append" : "") << " remaining " << path(r.remainingPath)
-      << (r.crlfOnStandardOutput ? " crlf" : "") << (r.print ? " print" : "") << " printer "
-      << path(r.printerName) << (r.countOnly ? " count" : "") << (r.quiet ? " quiet" : "")
+  *os << " output " << path(r.outputPath) << (r.append ? " append" : "") << " remaining "
+      << path(r.remainingPath) << (r.crlfOnStandardOutput ? " crlf" : "") << (r.print ? " print" : "")
+      << " printer " << path(r.printerName) << (r.countOnly ? " count" : "") << (r.quiet ? " quiet" : "")
       << (r.withFilename ? " with-filename" : "") << " colour " << static_cast<int>(r.colour);
 }
 
@@ -90,13 +92,17 @@ TEST(BatchOptionsTest, ReadsSearches) {
       {"letter H", {"-H", "x"}, Request('H', "X")},
       {"blanks of the key are kept", {"-R", " qx1* "}, Request('R', " QX1* ")},
       {"a key of blanks only is a key", {"-C", "  "}, Request('C', "  ")},
-      {"options after the positionals", {"995*", "list.txt", "--remaining", "rest.txt", "-Z", "--append",
-                                         "--output", "out.txt"}, withFiles},
+      {"options after the positionals",
+       {"995*", "list.txt", "--remaining", "rest.txt", "-Z", "--append", "--output", "out.txt"},
+       withFiles},
       {"crlf", {"--crlf", "-H", "zz.ctry"}, crlf},
       {"dash for standard input", {"-R", "QX1AB", "-"}, standardInput},
-      {"several lists in order, counted, named", {"-S", "zz", "a.txt", "-c", "-", "--with-filename", "b.txt"},
+      {"several lists in order, counted, named",
+       {"-S", "zz", "a.txt", "-c", "-", "--with-filename", "b.txt"},
        severalLists},
-      {"long count and name", {"--count", "-S", "zz", "a.txt", "-", "b.txt", "--with-filename"}, severalLists},
+      {"long count and name",
+       {"--count", "-S", "zz", "a.txt", "-", "b.txt", "--with-filename"},
+       severalLists},
       {"quiet and colour always", {"-q", "--color=always", "-S", "ZZ"}, quietColour},
       {"long quiet, British colour", {"--quiet", "--colour=always", "-S", "ZZ"}, quietColour},
       {"colour alone is auto", {"--color=never", "--color", "-S", "ZZ"}, colourAuto},
@@ -106,7 +112,9 @@ TEST(BatchOptionsTest, ReadsSearches) {
       {"print on the default printer", {"-S", "ZZ", "--print"}, printed},
       {"a named printer means printing", {"--printer", "Office_Laser", "-S", "ZZ"}, named},
       {"a named printer with --print", {"--print", "--printer=Office_Laser", "-S", "ZZ"}, named},
-      {"FILE=VALUE form, value taken verbatim", {"--output=o=1", "-G", "ab*", "--remaining", "-"}, equalsForm},
+      {"FILE=VALUE form, value taken verbatim",
+       {"--output=o=1", "-G", "ab*", "--remaining", "-"},
+       equalsForm},
   };
   for (const SearchCase& c : cases) {
     const BatchCommand command = ParseBatchArguments(c.args);

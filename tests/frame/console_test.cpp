@@ -1,5 +1,5 @@
-#include "core/ascii_fold.h"
 #include "frame/console.h"
+#include "core/ascii_fold.h"
 
 #include <gtest/gtest.h>
 

@@ -45,21 +45,21 @@ TEST(SearchDirectory, MalformedNamesThrow) {
   TempTree tree;
   tree.File("ok.txt");
   const std::string bad[] = {
-      "A\"B",      "A+B",       "A,B",          "A;B",       "A<B",
-      "A=B",       "A>B",       "A[B",          "A]B",       "A|B",
-      "A:LIST",    "C:\\X.TXT",  // no drives: even a colon after one letter
-      "X:",        "A\tB",      std::string("A\x01", 2), "A\x1f",
+      "A\"B",         "A+B",    "A,B",
+      "A;B",          "A<B",    "A=B",
+      "A>B",          "A[B",    "A]B",
+      "A|B",          "A:LIST", "C:\\X.TXT",  // no drives: even a colon after one letter
+      "X:",           "A\tB",   std::string("A\x01", 2),
+      "A\x1f",
       "SUB+\\OK.TXT",  // in a directory part too
   };
-  for (const std::string& name : bad)
-    EXPECT_THROW(SearchDirectory(name), MalformedName) << name;
+  for (const std::string& name : bad) EXPECT_THROW(SearchDirectory(name), MalformedName) << name;
 }
 
 TEST(SearchDirectory, OtherCharactersAreNotMalformed) {
   TempTree tree;
   tree.File("a.b.c");
-  const std::string good[] = {"A.B.C", "*", "?.B.C", "NO SUCH FILE", "~!#$%&'()-_@^{}`", "\x80\xff",
-                              "A\x7f"};
+  const std::string good[] = {"A.B.C", "*", "?.B.C", "NO SUCH FILE", "~!#$%&'()-_@^{}`", "\x80\xff", "A\x7f"};
   for (const std::string& name : good) EXPECT_NO_THROW(SearchDirectory(name)) << name;
   EXPECT_EQ(SearchDirectory("A.B.C"), "A.B.C");  // a second dot is allowed
 }
@@ -82,7 +82,7 @@ TEST(SearchDirectory, FirstMatchInByteOrderOfTheNames) {
   tree.File("A.TXT");
   tree.File("\xe9t\xe9.txt");  // above code 127: after every ASCII name
   tree.File("Z.TXT");
-  EXPECT_EQ(SearchDirectory("*"), "A.TXT");     // 'A' < 'Z' < 'a'
+  EXPECT_EQ(SearchDirectory("*"), "A.TXT");  // 'A' < 'Z' < 'a'
   EXPECT_EQ(SearchDirectory("*.DAT"), "A.DAT");
   EXPECT_EQ(SearchDirectory("?.TXT"), "A.TXT");
   EXPECT_EQ(SearchDirectory("B*"), "B.TXT");
@@ -136,7 +136,7 @@ TEST(SearchDirectory, DirectoryPartsResolveWithoutRegardToCase) {
       {"SUB\\", ""},  // holds only a directory
       {"EMPTY\\", ""},
       {"MISSING\\DEEP.TXT", ""},
-      {"PLAIN.TXT\\X", ""},   // a file is no directory
+      {"PLAIN.TXT\\X", ""},         // a file is no directory
       {"S*\\INNER\\DEEP.TXT", ""},  // wildcards only in the last part
       {"SUB\\INNER\\D*", "DEEP.TXT"},
   };

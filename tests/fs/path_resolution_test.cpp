@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <gtest/gtest.h>
+#include <cerrno>
 
 #include "support/temp_tree.h"
 

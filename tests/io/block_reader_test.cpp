@@ -25,7 +25,7 @@ std::string WithoutNuls(std::string bytes) {
 }
 
 struct ReadBack {
-  std::string text;  // the views one after the other
+  std::string text;          // the views one after the other
   std::size_t lineEnds = 0;  // of the views whose line ends were tallied
   std::size_t prepared = 0;  // lines bytes handed to `prepare`
   std::size_t held = 0;      // bytes of lines longer than a block, given as held
@@ -41,16 +41,19 @@ ReadBack ReadAll(const std::string& path, const BlockReader::Settings& settings,
   std::atomic<std::size_t> wrongFacts{0};  // line facts handed to `prepare` that do not hold
   std::atomic<std::size_t> wrongSlots{0};
   {
-    BlockReader reader(fd, "list", settings, [&](std::size_t slot, std::string_view lines, const LineFacts& facts) {
-      prepared += lines.size();
-      if (slot >= BlockReader::SlotCount(settings)) ++wrongSlots;
-      if (lines.empty()) return;
-      if (facts.known != settings.tallyLineEnds) ++wrongFacts;
-      if (!facts.known) return;
-      const LineEndTally tally = TallyLineEnds(lines.data(), lines.data() + lines.size());
-      if (tally.count != facts.tally.count || tally.allCrLf != facts.tally.allCrLf) ++wrongFacts;
-      if (facts.noCarriageReturn && lines.find('\r') != std::string_view::npos) ++wrongFacts;
-    });
+    BlockReader reader(fd, "list", settings,
+                       [&](std::size_t slot, std::string_view lines, const LineFacts& facts) {
+                         prepared += lines.size();
+                         if (slot >= BlockReader::SlotCount(settings)) ++wrongSlots;
+                         if (lines.empty()) return;
+                         if (facts.known != settings.tallyLineEnds) ++wrongFacts;
+                         if (!facts.known) return;
+                         const LineEndTally tally = TallyLineEnds(lines.data(), lines.data() + lines.size());
+                         if (tally.count != facts.tally.count || tally.allCrLf != facts.tally.allCrLf)
+                           ++wrongFacts;
+                         if (facts.noCarriageReturn && lines.find('\r') != std::string_view::npos)
+                           ++wrongFacts;
+                       });
     EXPECT_EQ(reader.threads(), settings.threads);
     BlockReader::View view;
     bool lastEnded = true;
@@ -117,8 +120,11 @@ TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
         // One thread with a single buffer: every block waits for the views.
         // Tiny blocks get many buffers, or the hand-offs of every byte or
         // two take the test's time.
-        const BlockReader::Settings settings{.blockSize = block, .threads = threads,
-                                             .buffersPerThread = threads == 1 ? 1u : block < 64 ? 64u : 2u,
+        const BlockReader::Settings settings{.blockSize = block,
+                                             .threads = threads,
+                                             .buffersPerThread = threads == 1 ? 1u
+                                                                 : block < 64 ? 64u
+                                                                              : 2u,
                                              .tallyLineEnds = round % 2 == 0};
         const ReadBack got = ReadAll(path, settings);
         const std::string what = "round " + std::to_string(round) + " block " + std::to_string(block) +
@@ -142,7 +148,8 @@ TEST(BlockReaderTest, ReadsFromWhereTheDescriptorStands) {
   tree.File("list.txt", bytes);
   const std::string path = (tree.root() / "list.txt").string();
   for (const off_t from : {off_t{4096}, off_t{4099}}) {
-    EXPECT_EQ(ReadAll(path, {.blockSize = 4096, .threads = 2}, from).text, bytes.substr(static_cast<std::size_t>(from)))
+    EXPECT_EQ(ReadAll(path, {.blockSize = 4096, .threads = 2}, from).text,
+              bytes.substr(static_cast<std::size_t>(from)))
         << from;
   }
 }

@@ -59,7 +59,8 @@ TEST(LineEndsTest, VectorScansAgreeWithByteLoops) {
     }
     // One NUL byte anywhere in every other clean run: the tally must see it
     // wherever its vector steps and its byte loop meet.
-    if (clean && round % 4 == 0 && !s.empty()) s[std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(random)] = '\0';
+    if (clean && round % 4 == 0 && !s.empty())
+      s[std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(random)] = '\0';
     const char* b = s.data();
     const char* e = b + s.size();
     const std::size_t first = s.find_first_of("\r\n");

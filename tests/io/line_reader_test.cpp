@@ -1,9 +1,9 @@
 #include "io/line_reader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,7 +44,8 @@ std::vector<std::string> ReadAll(LineReader& reader) {
   return lines;
 }
 
-std::vector<std::string> ReadFile(const std::string& path, std::size_t blockSize = LineReader::kDefaultBlockSize) {
+std::vector<std::string> ReadFile(const std::string& path,
+                                  std::size_t blockSize = LineReader::kDefaultBlockSize) {
   LineReader reader(UniqueFd(::open(path.c_str(), O_RDONLY)), path, blockSize);
   return ReadAll(reader);
 }
@@ -79,7 +80,8 @@ TEST(LineReaderTest, SplitsAtEveryKindOfLineEnd) {
   for (const SplitCase& c : cases) {
     const std::string path = dir.Write("list", c.bytes);
     // Tiny blocks put every line end, a CR LF pair included, on a block boundary.
-    for (std::size_t blockSize : {LineReader::kDefaultBlockSize, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+    for (std::size_t blockSize :
+         {LineReader::kDefaultBlockSize, std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
       EXPECT_EQ(ReadFile(path, blockSize), c.lines) << c.what << ", blocks of " << blockSize;
     }
   }
@@ -118,7 +120,8 @@ TEST(LineReaderTest, ReadsFromAPipeInSmallPieces) {
   std::thread writer([fd = fds[1]] {
     for (const char* piece : {"one\r", "\ntwo", "\r", "three\n", "\r\n", "four"}) {
       const auto length = std::char_traits<char>::length(piece);
-      if (::write(fd, piece, length) != static_cast<ssize_t>(length)) break;  // the reader then sees too few lines
+      if (::write(fd, piece, length) != static_cast<ssize_t>(length))
+        break;  // the reader then sees too few lines
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);
@@ -185,7 +188,8 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
       if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
       std::fclose(statm);
     }
-    const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
+    const rlim_t cap =
+        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
     int fds[2];
     if (pages == 0 || ::pipe(fds) != 0) _exit(90);
     const pid_t writer = fork();

@@ -1,9 +1,9 @@
 #include "io/line_writer.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <termios.h>
-#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -212,8 +212,11 @@ TEST_F(LineWriterTest, WrappedDescriptorStaysOpen) {
 namespace tarnwell {
 namespace {
 
-const LineWriter::StyledPiece kStyled[] = {{"list.txt", "\x1b[35m"}, {":", ""}, {"", "\x1b[36m"},
-                                           {"QX1AB", "\x1b[01;31m"}, {" \x1b[2J\x07 { ZZ }", ""}};
+const LineWriter::StyledPiece kStyled[] = {{"list.txt", "\x1b[35m"},
+                                           {":", ""},
+                                           {"", "\x1b[36m"},
+                                           {"QX1AB", "\x1b[01;31m"},
+                                           {" \x1b[2J\x07 { ZZ }", ""}};
 
 // Into a file or pipe the styles and the text go as they are.
 TEST_F(LineWriterTest, StyledLineIntoAFileKeepsEveryByte) {
@@ -245,10 +248,10 @@ TEST_F(LineWriterTest, StyledLineOnATerminalShowsTheDataAsGlyphs) {
   ::close(far);
   std::string shown;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+    shown.append(buffer, static_cast<std::size_t>(n));
   ::close(master);
-  EXPECT_EQ(shown,
-            "x\u263A\n\x1b[35mlist.txt\x1b[m:\x1b[01;31mQX1AB\x1b[m \u2190[2J\u2022 { ZZ }\n");
+  EXPECT_EQ(shown, "x\u263A\n\x1b[35mlist.txt\x1b[m:\x1b[01;31mQX1AB\x1b[m \u2190[2J\u2022 { ZZ }\n");
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "support/signal_later.h"
 #include "io/signal_watch.h"
 #include "io/unique_fd.h"
+#include "support/signal_later.h"
 
 namespace tarnwell {
 namespace {
@@ -33,7 +33,8 @@ struct Pipe {
     char buffer[65536];
     const int flags = ::fcntl(read.get(), F_GETFL);
     ::fcntl(read.get(), F_SETFL, flags | O_NONBLOCK);
-    for (ssize_t n; (n = ::read(read.get(), buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(read.get(), buffer, sizeof buffer)) > 0;)
+      got.append(buffer, static_cast<std::size_t>(n));
     ::fcntl(read.get(), F_SETFL, flags);
     return got;
   }

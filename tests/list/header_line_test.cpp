@@ -15,11 +15,19 @@ TEST(ParseHeaderLine, ReadsBothFormsWithTheirPlace) {
        {.call = "N6RME", .route = {"#NCA", "CA", "USA", "NOAM"}, .city = "EL DORADO", .date = 1508345100}},
       {"R:111122/1500Z 35946@KD6PGI.OR.USA.NOAM BPQ1.0.4",
        {.call = "KD6PGI", .route = {"OR", "USA", "NOAM"}, .date = 1321974000}},
-      {"R:111122/1020 16295@K7ZS.OR.USA.NOAM", {.call = "K7ZS", .route = {"OR", "USA", "NOAM"}, .date = 1321957200}},
+      {"R:111122/1020 16295@K7ZS.OR.USA.NOAM",
+       {.call = "K7ZS", .route = {"OR", "USA", "NOAM"}, .date = 1321957200}},
       {"  R:991231/0000Z 7@F1XYZ.FRA.EURO [Saint-Astier - JN05FD]",
-       {.call = "F1XYZ", .route = {"FRA", "EURO"}, .grid = "JN05FD", .city = "SAINT-ASTIER", .date = 946598400}},
+       {.call = "F1XYZ",
+        .route = {"FRA", "EURO"},
+        .grid = "JN05FD",
+        .city = "SAINT-ASTIER",
+        .date = 946598400}},
       {"R:20111122/1020Z 1@DB0ABC.#BAY.DEU.EURO [JN59NK Nuernberg] LinFBB",
-       {.call = "DB0ABC", .route = {"#BAY", "DEU", "EURO"}, .grid = "JN59NK", .city = "NUERNBERG",
+       {.call = "DB0ABC",
+        .route = {"#BAY", "DEU", "EURO"},
+        .grid = "JN59NK",
+        .city = "NUERNBERG",
         .date = 1321957200}},
   };
   for (const Case& c : cases) {
@@ -30,8 +38,8 @@ TEST(ParseHeaderLine, ReadsBothFormsWithTheirPlace) {
 }
 
 TEST(ParseHeaderLine, ReportsBrokenHeadersAndSkipsTheRestOfAMessage) {
-  for (const char* line : {"R:171318/1645Z @:N6RME.CA.USA", "R:171018 @:N6RME.CA.USA", "R:171018/2599Z @:N6RME.CA",
-                           "R:171018/1645Z N6RME.CA.USA", "R:171018/1645Z @:"}) {
+  for (const char* line : {"R:171318/1645Z @:N6RME.CA.USA", "R:171018 @:N6RME.CA.USA",
+                           "R:171018/2599Z @:N6RME.CA", "R:171018/1645Z N6RME.CA.USA", "R:171018/1645Z @:"}) {
     EXPECT_EQ(ParseHeaderLine(line).kind, Parsed::Kind::Fault) << line;
   }
   for (const char* line : {"Subject: R: lines", "From: N6RME@N6RME.#NCA.CA.USA.NOAM", "", "R:ok"}) {

@@ -17,7 +17,8 @@ TEST(ParseHrouteLine, ReadsLiveAndProtectedRoutesAndDropsDeletedOnes) {
 }
 
 TEST(ParseHrouteLine, ReportsLinesOfAnotherShape) {
-  for (const char* line : {"X N6RME.#NCA.CA.USA.NOAM", "V  N6RME.CA.USA", "VN6RME.CA.USA", "V N6RME", "V NOCALL.CA.USA"}) {
+  for (const char* line :
+       {"X N6RME.#NCA.CA.USA.NOAM", "V  N6RME.CA.USA", "VN6RME.CA.USA", "V N6RME", "V NOCALL.CA.USA"}) {
     EXPECT_EQ(ParseHrouteLine(line).kind, Parsed::Kind::Fault) << line;
   }
 }

@@ -47,8 +47,11 @@ class ListProgramTest : public ::testing::Test {
     Outcome outcome;
     pid_t pid = -1;
     if (in >= 0 && out >= 0 && err >= 0) {
-      pid = tarnwell::test::StartChild({.argv = std::move(argv), .env = tarnwell::test::EnvironmentWith({}), .in = in, .out = out,
-                              .err = err});
+      pid = tarnwell::test::StartChild({.argv = std::move(argv),
+                                        .env = tarnwell::test::EnvironmentWith({}),
+                                        .in = in,
+                                        .out = out,
+                                        .err = err});
     }
     for (const int fd : {in, out, err}) {
       if (fd >= 0) ::close(fd);
@@ -84,7 +87,11 @@ struct FormatFixture {
 
 std::string WpSysFile(std::size_t timeWidth) {
   return test::MakeWpFile(
-      {{.call = "N6RME", .changed = 'I', .modified = 1508345100, .home = "N6RME.#NCA.CA.USA.NOAM", .zip = "95623",
+      {{.call = "N6RME",
+        .changed = 'I',
+        .modified = 1508345100,
+        .home = "N6RME.#NCA.CA.USA.NOAM",
+        .zip = "95623",
         .qth = "El Dorado"},
        {.call = "K1USR", .free = 'U', .modified = 1321747200, .home = "N0JAL.OR.USA.NOAM", .qth = "Boring"}},
       timeWidth);
@@ -117,8 +124,10 @@ const std::vector<FormatFixture>& Fixtures() {
        "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n"},
       {"HROUTE.SYS", "V N6RME.#NCA.CA.USA.NOAM\r\n# K7ZS.OR.USA.NOAM\r\nP F6IQF.FRPA.FRA.EURO\r\n",
        "F6IQF  .FRPA.FRA.EURO\r\nN6RME  .#NCA.CA.USA.NOAM\r\n"},
-      {"WP194.SYS", WpSysFile(4), "N0JAL  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n"},
-      {"WP202.SYS", WpSysFile(8), "N0JAL  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n"},
+      {"WP194.SYS", WpSysFile(4),
+       "N0JAL  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n"},
+      {"WP202.SYS", WpSysFile(8),
+       "N0JAL  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n"},
       {"WP.cfg",
        "R0 :\n{\n  c = \"\";\n};\n"
        "R1 :\n{\n  c = \"N0JAL\";\n  T = 73;\n  h = \"N0JAL.OR.USA.NOAM\";\n  z = \"97009\";\n"
@@ -127,7 +136,8 @@ const std::vector<FormatFixture>& Fixtures() {
       {"wpagebbs",
        "n6rme.#nca.ca.usa.noam           1508345100    \nk7zs.or.usa.noam                 1321957200    \n",
        "K7ZS  .OR.USA.NOAM\r\nN6RME  .#NCA.CA.USA.NOAM\r\n"},
-      {"old.lst", "; my list\r\nQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\nQX2EF   .AC34.#OTHR.ZZ.USA.NOAM\r\n",
+      {"old.lst",
+       "; my list\r\nQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\nQX2EF   .AC34.#OTHR.ZZ.USA.NOAM\r\n",
        "QX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\nQX2EF  .AC34.#OTHR.ZZ.USA.NOAM\r\n"},
   };
   return fixtures;
@@ -157,9 +167,10 @@ TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
             "KD6PGI  .OR.USA.NOAM\r\n"
             "N0JAL  .OR.USA.NOAM\r\n"
             "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
-  EXPECT_EQ(outcome.err,
-            "tarnwell-list: read 9 entries, merged 2 into BBSs read before, dropped 1 (1 deleted in the learned "
-            "routes); wrote 6 BBSs\n");
+  EXPECT_EQ(
+      outcome.err,
+      "tarnwell-list: read 9 entries, merged 2 into BBSs read before, dropped 1 (1 deleted in the learned "
+      "routes); wrote 6 BBSs\n");
 }
 
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
@@ -209,13 +220,16 @@ TEST_F(ListProgramTest, ReportsUnreadableEntriesWithTheirPlaceAndGoesOn) {
   tree_.File("letter.txt", "Dear all,\nthe link is down.\n");
   const Outcome outcome = List({"import", "wp.txt", "WP.SYS", "letter.txt", "missing"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out, "N0JAL  .OR.USA.NOAM\r\nN4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n");
+  EXPECT_EQ(outcome.out,
+            "N0JAL  .OR.USA.NOAM\r\nN4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL "
+            "DORADO CA 95623 }\r\n");
   EXPECT_EQ(outcome.err,
             "wp.txt:2: no such date 111399\n"
             "WP.SYS: record 3: a partial record of 50 bytes at the end (records of 194)\n"
             "tarnwell-list: 'letter.txt': matches none of the formats (see --format in --help)\n"
             "tarnwell-list: 'missing': No such file or directory\n"
-            "tarnwell-list: read 3 entries, merged 0 into BBSs read before, dropped 0, 2 unreadable; wrote 3 BBSs\n");
+            "tarnwell-list: read 3 entries, merged 0 into BBSs read before, dropped 0, 2 unreadable; wrote 3 "
+            "BBSs\n");
 }
 
 TEST_F(ListProgramTest, FailsWhenNothingCanBeReadOrTheOutputIsAnInput) {
@@ -227,7 +241,8 @@ TEST_F(ListProgramTest, FailsWhenNothingCanBeReadOrTheOutputIsAnInput) {
   tree_.File("old.lst", "K7ZS  .OR.USA.NOAM\r\n");
   const Outcome clash = List({"import", "old.lst", "--output", "old.lst"});
   EXPECT_EQ(clash.status, 2);
-  EXPECT_EQ(clash.err, "tarnwell-list: 'old.lst' is the same file as the input 'old.lst'; nothing was written\n");
+  EXPECT_EQ(clash.err,
+            "tarnwell-list: 'old.lst' is the same file as the input 'old.lst'; nothing was written\n");
   EXPECT_EQ(Slurp(tree_.Path("old.lst")), "K7ZS  .OR.USA.NOAM\r\n");
   EXPECT_EQ(List({"import"}).status, 2);
 }
@@ -273,7 +288,8 @@ TEST_F(ListProgramTest, FixWritesACorrectedListAndLeavesTheOriginal) {
   EXPECT_EQ(after.out,
             "fixed.txt:2: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n"
             "fixed.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n");
-  EXPECT_NE(fixed.err.find("list.txt:4: K7ZS: left as it is: its route disagrees"), std::string::npos) << fixed.err;
+  EXPECT_NE(fixed.err.find("list.txt:4: K7ZS: left as it is: its route disagrees"), std::string::npos)
+      << fixed.err;
   EXPECT_NE(fixed.err.find("list.txt:2: W9JUN: mended: old form US"), std::string::npos) << fixed.err;
   EXPECT_EQ(List({"check", "--fix", "list.txt", "--output", "list.txt"}).status, 2);
   EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
@@ -283,13 +299,15 @@ TEST_F(ListProgramTest, HelpAndVersion) {
   const Outcome version = List({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_TRUE(version.out.starts_with("tarnwell-list ")) << version.out;
-  EXPECT_EQ(version.out, Find({"--version"}).out.replace(0, std::string("tarnwell-find").size(), "tarnwell-list"));
+  EXPECT_EQ(version.out,
+            Find({"--version"}).out.replace(0, std::string("tarnwell-find").size(), "tarnwell-list"));
   const Outcome help = List({"check", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("usage: tarnwell-list import")) << help.out;
   const Outcome usage = List({"merge", "x"});
   EXPECT_EQ(usage.status, 2);
-  EXPECT_TRUE(usage.err.starts_with("tarnwell-list: unknown command 'merge' (import or check)\nusage:")) << usage.err;
+  EXPECT_TRUE(usage.err.starts_with("tarnwell-list: unknown command 'merge' (import or check)\nusage:"))
+      << usage.err;
 }
 
 }  // namespace

@@ -36,11 +36,12 @@ TEST(ListFixer, MendsMergesSortsAndLeavesWhatItCannotDecide) {
                               "W9JUN  .#SEIN.IN.USA.NOAM { NORTH VERNON IN 47250 }",
                               "KR8ZY  { NOWHERE }",
                           }));
-  EXPECT_EQ(Left(result), (std::vector<std::string>{
-                              "l:7: K7ZS: left as it is: its route disagrees with that of l:6, and which one is "
-                              "right cannot be told",
-                              "l:8: KR8ZY: left as it is: no route after the call sign",
-                          }));
+  EXPECT_EQ(Left(result),
+            (std::vector<std::string>{
+                "l:7: K7ZS: left as it is: its route disagrees with that of l:6, and which one is "
+                "right cannot be told",
+                "l:8: KR8ZY: left as it is: no route after the call sign",
+            }));
 }
 
 TEST(ListFixer, ReportsWhatItLeavesInALineItWrites) {
@@ -48,11 +49,12 @@ TEST(ListFixer, ReportsWhatItLeavesInALineItWrites) {
   fixer.AddLine("9A1AA  .#ZG.HRV.EURO", "l:1");
   const ListFixer::Result result = fixer.Finish();
   EXPECT_EQ(result.lines, std::vector<std::string>{"9A1AA  .#ZG.HRV.EURO"});
-  EXPECT_EQ(Left(result), (std::vector<std::string>{
-                              "l:1: 9A1AA: left: begins with a digit or punctuation: only a route search finds this line",
-                              "l:1: 9A1AA: left: no location group: the state, city and zip searches never find this "
-                              "line",
-                          }));
+  EXPECT_EQ(Left(result),
+            (std::vector<std::string>{
+                "l:1: 9A1AA: left: begins with a digit or punctuation: only a route search finds this line",
+                "l:1: 9A1AA: left: no location group: the state, city and zip searches never find this "
+                "line",
+            }));
 }
 
 }  // namespace

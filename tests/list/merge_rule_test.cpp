@@ -32,8 +32,13 @@ TEST(Merge, KeepsTheMoreCompleteRouteThatAgrees) {
 
 TEST(Merge, TakesThePlaceAsAWholeAndTheGridOnItsOwn) {
   Entry newer{.call = "N0JAL", .route = {"OR", "USA"}, .city = "DAMASCUS", .date = 2};
-  Entry older{.call = "N0JAL", .route = {"OR", "USA"}, .grid = "CN85SJ", .city = "SALEM", .state = "OR",
-              .zip = "97301", .date = 1};
+  Entry older{.call = "N0JAL",
+              .route = {"OR", "USA"},
+              .grid = "CN85SJ",
+              .city = "SALEM",
+              .state = "OR",
+              .zip = "97301",
+              .date = 1};
   const Entry merged = Merge(newer, older);
   EXPECT_EQ(merged.city, "DAMASCUS");
   EXPECT_EQ(merged.zip, "");  // not the zip of another place

@@ -36,12 +36,14 @@ TEST(ModernForm, ReplacesOldFormsOnlyWhereACountryOrContinentStands) {
 }
 
 TEST(CallAndLocatorShapes, AreTold) {
-  for (const char* call : {"N6RME", "f6iqf", "KD6PGI", "GB7CIP-1", "9A1AA"}) EXPECT_TRUE(IsCallSign(call)) << call;
+  for (const char* call : {"N6RME", "f6iqf", "KD6PGI", "GB7CIP-1", "9A1AA"})
+    EXPECT_TRUE(IsCallSign(call)) << call;
   for (const char* call : {"AB", "ABCDEFG1", "NOCALL", "12345", "N0AB-", "N0AB-123", "N0.AB"}) {
     EXPECT_FALSE(IsCallSign(call)) << call;
   }
   for (const char* grid : {"CN85", "cn85sj", "JN59NK", "RR99XX"}) EXPECT_TRUE(IsLocator(grid)) << grid;
-  for (const char* grid : {"CN8", "SN85", "CN85SY", "CN85S", "C185", "32955"}) EXPECT_FALSE(IsLocator(grid)) << grid;
+  for (const char* grid : {"CN8", "SN85", "CN85SY", "CN85S", "C185", "32955"})
+    EXPECT_FALSE(IsLocator(grid)) << grid;
 }
 
 TEST(IsContainedIn, KeepsTheOrder) {

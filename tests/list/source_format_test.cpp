@@ -15,12 +15,15 @@ struct DetectCase {
 
 class DetectFormatTest : public ::testing::TestWithParam<DetectCase> {};
 
-TEST_P(DetectFormatTest, TellsTheFormatByItsLines) { EXPECT_EQ(DetectFormat(GetParam().head), GetParam().expected); }
+TEST_P(DetectFormatTest, TellsTheFormatByItsLines) {
+  EXPECT_EQ(DetectFormat(GetParam().head), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Heads, DetectFormatTest,
     ::testing::Values(
-        DetectCase{"WpUpdates", "SP WP @ WW\nOn 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\n",
+        DetectCase{"WpUpdates",
+                   "SP WP @ WW\nOn 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\n",
                    SourceFormat::WpUpdates},
         DetectCase{"Mailbox",
                    "From: a\r\n\r\nR:111122/1500Z 35946@KD6PGI.OR.USA.NOAM BPQ1.0.4\r\n"
@@ -30,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"WpSys", std::string("N6RME\0\0", 7) + "Bob", SourceFormat::WpSys},
         DetectCase{"WpCfg", "R1 :\n{\n  c = \"N6RME\";\n};\n", SourceFormat::WpCfg},
         DetectCase{"Wpagebbs", "n6rme.#nca.ca.usa.noam           1508345100    \n", SourceFormat::Wpagebbs},
-        DetectCase{"List", "; list\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n", SourceFormat::List},
+        DetectCase{"List", "; list\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n",
+                   SourceFormat::List},
         DetectCase{"Nothing", "Dear all,\nthe link is down.\n", std::nullopt},
         DetectCase{"Empty", "", std::nullopt}),
     test::CaseName{});

@@ -48,11 +48,15 @@ TEST(WpCfgReader, ReadsEachGroup) {
   ASSERT_EQ(read.results.size(), 3u);
   EXPECT_EQ(read.results[0].kind, Parsed::Kind::Skip);  // the empty first group
   ASSERT_EQ(read.results[1].kind, Parsed::Kind::Entry) << read.results[1].why;
-  EXPECT_EQ(read.results[1].entry, (Entry{.call = "N6RME", .route = {"#NCA", "CA", "USA", "NOAM"},
-                                          .city = "EL DORADO", .zip = "95623", .date = 1508345100}));
+  EXPECT_EQ(read.results[1].entry, (Entry{.call = "N6RME",
+                                          .route = {"#NCA", "CA", "USA", "NOAM"},
+                                          .city = "EL DORADO",
+                                          .zip = "95623",
+                                          .date = 1508345100}));
   EXPECT_EQ(read.lines[1], 6u);
   ASSERT_EQ(read.results[2].kind, Parsed::Kind::Entry);
-  EXPECT_EQ(read.results[2].entry, (Entry{.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .date = 1321747200}));
+  EXPECT_EQ(read.results[2].entry,
+            (Entry{.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .date = 1321747200}));
 }
 
 TEST(WpCfgReader, ReportsWhatItCannotReadWithItsLine) {

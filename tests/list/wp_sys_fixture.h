@@ -22,11 +22,13 @@ struct WpRecord {
 };
 
 inline void PutText(std::vector<unsigned char>& out, std::string_view text, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) out.push_back(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+  for (std::size_t i = 0; i < width; ++i)
+    out.push_back(i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
 }
 
 inline void PutNumber(std::vector<unsigned char>& out, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
+  for (std::size_t i = 0; i < width; ++i)
+    out.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xFF));
 }
 
 // One record; `timeWidth` 4 gives 194 bytes, 8 gives 202.

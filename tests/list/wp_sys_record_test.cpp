@@ -12,12 +12,25 @@ using test::MakeWpRecord;
 using test::WpRecord;
 
 const std::vector<WpRecord> kRecords{
-    {.call = "N6RME", .changed = 'I', .modified = 1508345100, .home = "N6RME.#NCA.CA.USA.NOAM", .zip = "95623",
+    {.call = "N6RME",
+     .changed = 'I',
+     .modified = 1508345100,
+     .home = "N6RME.#NCA.CA.USA.NOAM",
+     .zip = "95623",
      .qth = "El Dorado"},
-    {.call = "K1USR", .free = 'U', .changed = 1, .modified = 1321747200, .home = "N0JAL.OR.USA.NOAM", .zip = "97009",
+    {.call = "K1USR",
+     .free = 'U',
+     .changed = 1,
+     .modified = 1321747200,
+     .home = "N0JAL.OR.USA.NOAM",
+     .zip = "97009",
      .qth = "Boring"},
     {.call = "", .home = ""},
-    {.call = "F6IQF", .changed = 'I', .modified = 1321747200, .home = "F6IQF.FRPA.FRA.EU", .qth = "JN18 Paris"},
+    {.call = "F6IQF",
+     .changed = 'I',
+     .modified = 1321747200,
+     .home = "F6IQF.FRPA.FRA.EU",
+     .qth = "JN18 Paris"},
 };
 
 std::span<const unsigned char> Bytes(const std::string& file) {
@@ -31,15 +44,19 @@ TEST(WpSysRecord, ReadsBothRecordSizesAlike) {
     ASSERT_EQ(record.size(), size);
     const Parsed bbs = ParseWpSysRecord(record);
     ASSERT_EQ(bbs.kind, Parsed::Kind::Entry) << bbs.why;
-    EXPECT_EQ(bbs.entry, (Entry{.call = "N6RME", .route = {"#NCA", "CA", "USA", "NOAM"}, .city = "EL DORADO",
-                                .zip = "95623", .date = 1508345100}));
+    EXPECT_EQ(bbs.entry, (Entry{.call = "N6RME",
+                                .route = {"#NCA", "CA", "USA", "NOAM"},
+                                .city = "EL DORADO",
+                                .zip = "95623",
+                                .date = 1508345100}));
     // The type letter stands in the "free" byte in some files: a user's entry
     // there gives its home BBS without a place.
     const Parsed user = ParseWpSysRecord(MakeWpRecord(kRecords[1], timeWidth));
     ASSERT_EQ(user.kind, Parsed::Kind::Entry);
     EXPECT_EQ(user.entry, (Entry{.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .date = 1321747200}));
     EXPECT_EQ(ParseWpSysRecord(MakeWpRecord(kRecords[2], timeWidth)).kind, Parsed::Kind::Skip);
-    EXPECT_EQ(ParseWpSysRecord(MakeWpRecord({.call = "??", .home = "N6RME"}, timeWidth)).kind, Parsed::Kind::Fault);
+    EXPECT_EQ(ParseWpSysRecord(MakeWpRecord({.call = "??", .home = "N6RME"}, timeWidth)).kind,
+              Parsed::Kind::Fault);
   }
 }
 

@@ -20,7 +20,10 @@ const UpdateCase kCases[] = {
     {"On 111120 F6IQF/I @ F6IQF.FRPA.FRA.EU zip ? ? f6iqf.dyndns.org",
      {.call = "F6IQF", .route = {"FRPA", "FRA", "EU"}, .date = k20111120}},
     {"On 111121 W9JUN/I @ W9JUN.W9JUN.#SEIN.IN.US.NOAM zip 47250 Don NORTH VERNON, IN",
-     {.call = "W9JUN", .route = {"#SEIN", "IN", "US", "NOAM"}, .city = "NORTH VERNON", .zip = "47250",
+     {.call = "W9JUN",
+      .route = {"#SEIN", "IN", "US", "NOAM"},
+      .city = "NORTH VERNON",
+      .zip = "47250",
       .date = k20111121}},
     {"On 111120 KR8ZY/U @ KR8ZY zip ? john ?", {.call = "KR8ZY", .date = k20111120}},
     // A guessed entry tells the home BBS and its route, never its place.
@@ -28,11 +31,16 @@ const UpdateCase kCases[] = {
      {.call = "N0ARY", .route = {"#NCA", "CA", "USA", "NOAM"}, .date = k20111120}},
     // No type letter, the call's own BBS: its sysop's entry, the BBS's place.
     {"On 111121 N0JAL @ N0JAL.OR.USA.NOAM zip ? Sai Damascus, Oregon CN85sj",
-     {.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .grid = "CN85SJ", .city = "DAMASCUS", .date = k20111121}},
+     {.call = "N0JAL",
+      .route = {"OR", "USA", "NOAM"},
+      .grid = "CN85SJ",
+      .city = "DAMASCUS",
+      .date = k20111121}},
     // A user's entry at another BBS: that BBS, no place.
     {"On 111121 K1USR/U @ N0JAL.OR.USA.NOAM zip 97009 Al Boring",
      {.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .date = k20111121}},
-    {"On 111121 N0JAL/I @ N0JAL.OR.USA.NOAM", {.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .date = k20111121}},
+    {"On 111121 N0JAL/I @ N0JAL.OR.USA.NOAM",
+     {.call = "N0JAL", .route = {"OR", "USA", "NOAM"}, .date = k20111121}},
 };
 
 TEST(ParseWpUpdateLine, ReadsTheLinesAsSent) {

@@ -9,7 +9,8 @@ TEST(ParseWpagebbsLine, ReadsThePaddedAddressAndTime) {
   // 32 characters of address, a blank, 14 of time.
   const Parsed parsed = ParseWpagebbsLine("n6rme.#nca.ca.usa.noam           1508345100    ");
   ASSERT_EQ(parsed.kind, Parsed::Kind::Entry);
-  EXPECT_EQ(parsed.entry, (Entry{.call = "N6RME", .route = {"#NCA", "CA", "USA", "NOAM"}, .date = 1508345100}));
+  EXPECT_EQ(parsed.entry,
+            (Entry{.call = "N6RME", .route = {"#NCA", "CA", "USA", "NOAM"}, .date = 1508345100}));
   EXPECT_EQ(ParseWpagebbsLine("").kind, Parsed::Kind::Skip);
 }
 

@@ -157,13 +157,13 @@ TEST(PrinterFaultFromStatusTest, ReadsTheStatusByteAsThePrinterDriverDoes) {
     int expected;
   } cases[] = {
       {ready, 0},
-      {LP_PERRORP | LP_PSELECD, 0},                // busy only: a write waits for it
-      {LP_PERRORP | LP_POUTPA | LP_PSELECD, 0},    // no error signalled
-      {LP_POUTPA | LP_PSELECD | LP_PBUSY, 27},     // error with paper out
+      {LP_PERRORP | LP_PSELECD, 0},              // busy only: a write waits for it
+      {LP_PERRORP | LP_POUTPA | LP_PSELECD, 0},  // no error signalled
+      {LP_POUTPA | LP_PSELECD | LP_PBUSY, 27},   // error with paper out
       {LP_POUTPA, 27},
-      {0, 24},                                     // error, not selected
+      {0, 24},  // error, not selected
       {LP_PBUSY | LP_PACK, 24},
-      {LP_PSELECD | LP_PBUSY, 25},                 // error while selected with paper
+      {LP_PSELECD | LP_PBUSY, 25},  // error while selected with paper
       {LP_PSELECD | LP_PACK, 25},
   };
   for (const auto& c : cases) {
@@ -200,7 +200,8 @@ TEST_F(LinePrinterTest, ATerminationSignalEndsTheWaitForThePrinter) {
     term.Done();
   }
   EXPECT_EQ(signal, SIGTERM) << "error " << number;
-  EXPECT_LT(std::chrono::steady_clock::now() - started, milliseconds(100) + kTerminationGrace + milliseconds(500));
+  EXPECT_LT(std::chrono::steady_clock::now() - started,
+            milliseconds(100) + kTerminationGrace + milliseconds(500));
 }
 
 }  // namespace

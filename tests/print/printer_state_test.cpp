@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         StateCase{"OtherWarningIsNoFault", {Condition::kIdle, true, {"cups-missing-filter-warning"}}, 0},
         // Several at once: paper before a fault, a fault before not ready,
         // not ready before another error.
-        StateCase{"PaperWinsOverCover", {Condition::kStopped, true, {"cover-open-error", "media-empty-error"}}, 27},
+        StateCase{
+            "PaperWinsOverCover", {Condition::kStopped, true, {"cover-open-error", "media-empty-error"}}, 27},
         StateCase{"CoverWinsOverStopped", {Condition::kStopped, false, {"paused", "cover-open-error"}}, 25},
         StateCase{"StoppedWinsOverOtherError", {Condition::kStopped, true, {"spool-area-full-error"}}, 24}),
     test::CaseName());
@@ -71,17 +72,14 @@ TEST_P(IppStatusTest, MapsToItsErrorNumber) {
   EXPECT_EQ(ErrorNumberFromIppStatus(GetParam().status), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(Statuses, IppStatusTest,
-                         ::testing::Values(StatusCase{"SuccessfulOk", 0x0000, 0},
-                                           StatusCase{"OkIgnoredOrSubstituted", 0x0001, 0},
-                                           StatusCase{"NotFound", 0x0406, 68},
-                                           StatusCase{"NotAcceptingJobs", 0x0506, 24},
-                                           StatusCase{"Busy", 0x0507, 24},
-                                           StatusCase{"ServiceUnavailable", 0x0502, 57},
-                                           StatusCase{"InternalError", 0x0500, 57},
-                                           StatusCase{"Forbidden", 0x0401, 57},
-                                           StatusCase{"DocumentFormatNotSupported", 0x040a, 57}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, IppStatusTest,
+    ::testing::Values(StatusCase{"SuccessfulOk", 0x0000, 0}, StatusCase{"OkIgnoredOrSubstituted", 0x0001, 0},
+                      StatusCase{"NotFound", 0x0406, 68}, StatusCase{"NotAcceptingJobs", 0x0506, 24},
+                      StatusCase{"Busy", 0x0507, 24}, StatusCase{"ServiceUnavailable", 0x0502, 57},
+                      StatusCase{"InternalError", 0x0500, 57}, StatusCase{"Forbidden", 0x0401, 57},
+                      StatusCase{"DocumentFormatNotSupported", 0x040a, 57}),
+    test::CaseName());
 
 TEST(ReasonKeywordTest, DropsOnlyASeveritySuffix) {
   EXPECT_EQ(ReasonKeyword("media-empty-error"), "media-empty");
@@ -97,10 +95,12 @@ TEST(DescribePrinterConditionTest, StateFirstThenEveryReasonButNone) {
             "disabled, paused");
   EXPECT_EQ(DescribePrinterCondition({.state = C::kIdle, .acceptingJobs = false, .reasons = {"none"}}),
             "not accepting jobs");
-  EXPECT_EQ(DescribePrinterCondition(
-                {.state = C::kStopped, .acceptingJobs = false, .reasons = {"media-empty-error", "cover-open-error"}}),
+  EXPECT_EQ(DescribePrinterCondition({.state = C::kStopped,
+                                      .acceptingJobs = false,
+                                      .reasons = {"media-empty-error", "cover-open-error"}}),
             "disabled, not accepting jobs, media-empty-error, cover-open-error");
-  EXPECT_EQ(DescribePrinterCondition({.state = C::kProcessing, .acceptingJobs = true, .reasons = {"none"}}), "");
+  EXPECT_EQ(DescribePrinterCondition({.state = C::kProcessing, .acceptingJobs = true, .reasons = {"none"}}),
+            "");
 }
 
 }  // namespace

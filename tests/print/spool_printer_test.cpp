@@ -92,7 +92,8 @@ class StreamedLines {
   // Prints `count` more lines; they are remembered as expected on paper.
   void PrintMore(SpoolPrinter& printer) {
     for (int i = 0; i < count_; ++i, ++next_) {
-      const std::string line = "QX" + std::to_string(100000 + next_) + "  .#RGN.ZZ.CTRY.CONT { LONGTOWN ZZ 99501 }";
+      const std::string line =
+          "QX" + std::to_string(100000 + next_) + "  .#RGN.ZZ.CTRY.CONT { LONGTOWN ZZ 99501 }";
       printer.PrintLine(line);
       expected_ += line + "\r\n";
     }

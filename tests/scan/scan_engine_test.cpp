@@ -1,8 +1,8 @@
 #include "scan/scan_engine.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "core/cpu_features.h"
+#include "core/match_record.h"
+#include "core/prepare_search_key.h"
 #include "core/run_error.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
-#include "core/match_record.h"
-#include "core/prepare_search_key.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
 
@@ -63,10 +63,10 @@ class ScanEngineTest : public ::testing::Test {
     return path;
   }
 
-  Outcome Scan(const std::string& listPath, SearchKind kind, std::string_view key, RecordingListener& listener,
-               ScanOptions options = {}, LineWriter::LineEnd remainingEnd = LineWriter::LineEnd::CrLf,
-               bool withResults = true, bool withRemaining = true,
-               std::size_t blockSize = LineReader::kDefaultBlockSize) {
+  Outcome Scan(const std::string& listPath, SearchKind kind, std::string_view key,
+               RecordingListener& listener, ScanOptions options = {},
+               LineWriter::LineEnd remainingEnd = LineWriter::LineEnd::CrLf, bool withResults = true,
+               bool withRemaining = true, std::size_t blockSize = LineReader::kDefaultBlockSize) {
     // The line count is a test's figure: the scan takes it only when asked.
     options.countLines = true;
     LineReader list(UniqueFd(::open(listPath.c_str(), O_RDONLY)), listPath, blockSize);
@@ -88,7 +88,8 @@ class ScanEngineTest : public ::testing::Test {
   // `insideTheLine` the scan ends while line `stopAfter` is still read: that
   // line is not judged.
   static Outcome Reference(const std::string& listPath, SearchKind kind, std::string_view key,
-                           std::uint64_t stopAfter, std::string_view remainingEnd, bool insideTheLine = false) {
+                           std::uint64_t stopAfter, std::string_view remainingEnd,
+                           bool insideTheLine = false) {
     LineReader list = LineReader::Open(listPath);
     Outcome outcome;
     std::string_view line;
@@ -235,11 +236,13 @@ TEST_F(ScanEngineTest, AListCutShortDuringTheScanWritesOnlyItsWholeLines) {
       LineWriter remaining = LineWriter::Open(dir_ + "/REST.TXT", LineWriter::Mode::Replace);
       Cutting listener(path);
       try {
-        RunScan(list, SearchKind::State, " ZZ ", &results, &remaining, listener, {.readAheadThreads = threads});
+        RunScan(list, SearchKind::State, " ZZ ", &results, &remaining, listener,
+                {.readAheadThreads = threads});
         ADD_FAILURE() << what << ": the scan ended without a failure";
       } catch (const RunError& failure) {
         EXPECT_EQ(failure.number(), kDeviceIoError) << what << ": " << failure.what();
-        EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << what << ": " << failure.what();
+        EXPECT_NE(std::string(failure.what()).find(path), std::string::npos)
+            << what << ": " << failure.what();
       }
       results.Close();
       remaining.Close();
@@ -260,7 +263,8 @@ TEST_F(ScanEngineTest, KeyboardIsCheckedInsideALineHoweverLong) {
   constexpr std::size_t kLong = std::size_t{24} << 20;
   for (const bool hole : {true, false}) {
     for (const unsigned threads : {0u, 2u}) {
-      const std::string what = std::string(hole ? "NUL bytes" : "text") + " threads " + std::to_string(threads);
+      const std::string what =
+          std::string(hole ? "NUL bytes" : "text") + " threads " + std::to_string(threads);
       const std::string path = ListFile(hole ? "" : std::string(kLong, 'x'));
       if (hole) {
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kLong)), 0);
@@ -286,7 +290,8 @@ TEST_F(ScanEngineTest, KeyboardIsCheckedInsideALineHoweverLong) {
 TEST_F(ScanEngineTest, AFileWhoseSizeSaysZeroIsReadToItsEnd) {
   const std::string path = "/proc/version";
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || info.st_size != 0) GTEST_SKIP() << path << " is not a file of size 0 here";
+  if (::stat(path.c_str(), &info) != 0 || info.st_size != 0)
+    GTEST_SKIP() << path << " is not a file of size 0 here";
   std::string want;
   {
     std::ifstream in(path);
@@ -308,9 +313,12 @@ struct Avx2Guard {
 // Lines of the list's shape, and lines made to trip the cutting rules.
 std::string RandomLine(std::mt19937& random) {
   const auto pick = [&](std::initializer_list<const char*> choices) {
-    return std::string(*(choices.begin() + std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)));
+    return std::string(
+        *(choices.begin() + std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)));
   };
-  const auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+  const auto chance = [&](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(random) < percent;
+  };
   std::string line;
   if (chance(10)) line += pick({" ", "  ", "9", "#", "*", "-", "/", ":", "\t", "\xe9"});
   line += pick({"QX1AB", "QX1CD", "QX2EF", "QX1", "Q", "ZZ", "AB12", "TESTVILLE", ""});
@@ -351,7 +359,8 @@ std::string RandomList(std::mt19937& random, std::size_t lines, bool huge, const
                                 : "\n\r";
   }
   if (huge) bytes.insert(bytes.size() / 2, std::string(std::size_t{3} << 20, 'y'));
-  if (std::uniform_int_distribution<int>(0, 1)(random) != 0) bytes += RandomLine(random);  // no final line end
+  if (std::uniform_int_distribution<int>(0, 1)(random) != 0)
+    bytes += RandomLine(random);  // no final line end
   return bytes;
 }
 
@@ -383,12 +392,32 @@ TEST_P(ScanEngineRandomTest, FastPathMatchesThePlainRules) {
   };
   std::vector<Search> searches;
   const std::pair<const char*, const char*> typed[] = {
-      {"H", "ZZ"}, {"H", "AB12"}, {"H", "ZZ.CTRY"}, {"H", " "}, {"H", "CONT"},
-      {"G", "AB12"}, {"G", "A*"}, {"G", "*"}, {"G", "ZZ"},
-      {"C", "TESTVILLE"}, {"C", "TESTVILLE HEIGHTS"}, {"C", " "}, {"C", "ZZ"},
-      {"S", "ZZ"}, {"S", "Z"}, {"S", " "},
-      {"Z", "99501"}, {"Z", "995*"}, {"Z", "9#"}, {"Z", "*99"}, {"Z", "#9*"},
-      {"R", "QX1AB"}, {"R", "QX1*"}, {"R", "*"}, {"R", "QX1"}, {"R", "ZZ"},
+      {"H", "ZZ"},
+      {"H", "AB12"},
+      {"H", "ZZ.CTRY"},
+      {"H", " "},
+      {"H", "CONT"},
+      {"G", "AB12"},
+      {"G", "A*"},
+      {"G", "*"},
+      {"G", "ZZ"},
+      {"C", "TESTVILLE"},
+      {"C", "TESTVILLE HEIGHTS"},
+      {"C", " "},
+      {"C", "ZZ"},
+      {"S", "ZZ"},
+      {"S", "Z"},
+      {"S", " "},
+      {"Z", "99501"},
+      {"Z", "995*"},
+      {"Z", "9#"},
+      {"Z", "*99"},
+      {"Z", "#9*"},
+      {"R", "QX1AB"},
+      {"R", "QX1*"},
+      {"R", "*"},
+      {"R", "QX1"},
+      {"R", "ZZ"},
   };
   for (const auto& [letter, key] : typed) {
     const std::optional<PreparedSearch> prepared = PrepareSearchKey(letter[0], key);
@@ -397,7 +426,8 @@ TEST_P(ScanEngineRandomTest, FastPathMatchesThePlainRules) {
   // Keys that the preparation never makes, for the cutting rules alone.
   for (SearchKind kind : {SearchKind::Route, SearchKind::RoutePrefix, SearchKind::HRoute, SearchKind::Grid,
                           SearchKind::City, SearchKind::State, SearchKind::Zip}) {
-    for (const char* key : {"", ".", " ", "}", "\r", "A\nB", "\t", "X ", ". ", "\xe9"}) searches.push_back({kind, key});
+    for (const char* key : {"", ".", " ", "}", "\r", "A\nB", "\t", "X ", ". ", "\xe9"})
+      searches.push_back({kind, key});
   }
 
   const int round = GetParam();
@@ -426,10 +456,10 @@ TEST_P(ScanEngineRandomTest, FastPathMatchesThePlainRules) {
     const bool lf = round % 3 == 2;
     const LineWriter::LineEnd end = lf ? LineWriter::LineEnd::Lf : LineWriter::LineEnd::CrLf;
     const std::string_view endText = lf ? "\n" : "\r\n";
-    const std::string what = "round " + std::to_string(round) + " kind " + std::string(SearchKindText(search.kind)) +
-                             " key [" + search.key + "] poll " + std::to_string(pollBytes) + " block " +
-                             std::to_string(blockSize) + " threads " + std::to_string(threads) +
-                             (UseAvx2() ? " avx2" : " narrow");
+    const std::string what = "round " + std::to_string(round) + " kind " +
+                             std::string(SearchKindText(search.kind)) + " key [" + search.key + "] poll " +
+                             std::to_string(pollBytes) + " block " + std::to_string(blockSize) + " threads " +
+                             std::to_string(threads) + (UseAvx2() ? " avx2" : " narrow");
     for (bool fast : {true, false}) {
       const ScanOptions options{.pollBytes = pollBytes, .fastPath = fast, .readAheadThreads = threads};
       // A scan that is never stopped, then one stopped at a check somewhere inside.

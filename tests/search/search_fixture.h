@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/title_screen.h"
 #include "frame/program.h"
+#include "frame/title_screen.h"
 #include "support/centered_row.h"
 #include "support/sample_list.h"
 #include "support/scripted_terminal.h"

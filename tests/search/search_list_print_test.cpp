@@ -10,10 +10,10 @@
 #include <string>
 
 #include "core/run_error.h"
-#include "term/terminal_device.h"
 #include "search/search_fixture.h"
 #include "search/search_list.h"
 #include "support/print_scheduler.h"
+#include "term/terminal_device.h"
 
 namespace tarnwell {
 namespace {

@@ -275,10 +275,10 @@ TEST_F(SearchTest, ASearchThatCannotStartEmptiesNoFile) {
     bool listMissing;
     int number;
   };
-  for (const Case c : {Case{"RemainingInAMissingDirectory", "NODIR\\REST.TXT", false, 76},
-                       Case{"RemainingIsADirectory", "SUB", false, 75},
-                       Case{"RemainingIsTheOutput", "PREV.TXT", false, 70},
-                       Case{"ListMissing", "REST.TXT", true, 53}}) {
+  for (const Case c :
+       {Case{"RemainingInAMissingDirectory", "NODIR\\REST.TXT", false, 76},
+        Case{"RemainingIsADirectory", "SUB", false, 75}, Case{"RemainingIsTheOutput", "PREV.TXT", false, 70},
+        Case{"ListMissing", "REST.TXT", true, 53}}) {
     SCOPED_TRACE(c.name);
     tree.File("PREV.TXT", "EARLIER\r\n");
     tree.File("REST.TXT", "OLDER REST\r\n");

@@ -31,7 +31,9 @@ class MenuTest : public SearchTest {
 
   void ExpectMenuScreen(const std::string& label) {
     for (int row = 1; row <= 24; ++row) {
-      const std::string expected = row == 2 ? Centered(kTitleText) : row == 12 ? Centered(kMenuLine) : kBlankRow;
+      const std::string expected = row == 2    ? Centered(kTitleText)
+                                   : row == 12 ? Centered(kMenuLine)
+                                               : kBlankRow;
       EXPECT_EQ(Row(row), expected) << "row " << row;
     }
     EXPECT_EQ(Row(25), Centered(label));
@@ -98,9 +100,10 @@ TEST_P(EntryScreenTest, ShowsThePromptAndHintOfTheKey) {
   EXPECT_EQ(Row(9), e.gridWarning
                         ? Centered("Note ! Grid square Wildcard searches may produce data from the H-route")
                         : kBlankRow);
-  EXPECT_EQ(Row(10), e.gridWarning
-                         ? Centered("that is not not related to an actual Grid but another part of the address")
-                         : kBlankRow);
+  EXPECT_EQ(Row(10),
+            e.gridWarning
+                ? Centered("that is not not related to an actual Grid but another part of the address")
+                : kBlankRow);
   EXPECT_EQ(Row(12), Centered(e.prompt));
   EXPECT_EQ(Row(25), Centered(e.hint));
   for (int row : {1, 3, 4, 5, 6, 7, 8, 11, 13, 14, 24}) EXPECT_EQ(Row(row), kBlankRow) << "row " << row;
@@ -111,19 +114,18 @@ TEST_P(EntryScreenTest, ShowsThePromptAndHintOfTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     MenuKeys, EntryScreenTest,
-    ::testing::Values(
-        EntryScreen{"Route", 'R', "Enter the BBS you want to search the H-Route for",
-                    "A single wildcard may be used as in W1*"},
-        EntryScreen{"State", 'S', "Enter the State you wish to search for", ""},
-        EntryScreen{"City", 'C', "Enter the City you wish to search for", ""},
-        EntryScreen{"Grid", 'G', "Enter the grid square you wish to search for",
-                    "A single wildcard may be used as in FN23* or F*", true},
-        EntryScreen{"Zipcode", 'Z', "Enter the Zipcode you wish to search for",
-                    "A single wildcard may be used as in 123*, 12* or 1*"},
-        EntryScreen{"HRoute", 'H', "Enter the part of the H-route you wish to search for", ""},
-        EntryScreen{"LetterX", 'X', "", ""}, EntryScreen{"Digit5", '5', "", ""},
-        EntryScreen{"Digit0", '0', "", ""}, EntryScreen{"Enter", '\r', "", ""},
-        EntryScreen{"Escape", 27, "", ""}, EntryScreen{"Nul", 0, "", ""}),
+    ::testing::Values(EntryScreen{"Route", 'R', "Enter the BBS you want to search the H-Route for",
+                                  "A single wildcard may be used as in W1*"},
+                      EntryScreen{"State", 'S', "Enter the State you wish to search for", ""},
+                      EntryScreen{"City", 'C', "Enter the City you wish to search for", ""},
+                      EntryScreen{"Grid", 'G', "Enter the grid square you wish to search for",
+                                  "A single wildcard may be used as in FN23* or F*", true},
+                      EntryScreen{"Zipcode", 'Z', "Enter the Zipcode you wish to search for",
+                                  "A single wildcard may be used as in 123*, 12* or 1*"},
+                      EntryScreen{"HRoute", 'H', "Enter the part of the H-route you wish to search for", ""},
+                      EntryScreen{"LetterX", 'X', "", ""}, EntryScreen{"Digit5", '5', "", ""},
+                      EntryScreen{"Digit0", '0', "", ""}, EntryScreen{"Enter", '\r', "", ""},
+                      EntryScreen{"Escape", 27, "", ""}, EntryScreen{"Nul", 0, "", ""}),
     test::CaseName{});
 
 TEST_F(MenuTest, EntryIsReadAtRow13Column20AndFoldedBeforeTheSearch) {
@@ -184,10 +186,11 @@ TEST_F(MenuTest, AfterASearchOnlyAStartsOver) {
     KeyEvent key;
     Step next;
   };
-  for (const Answer a : {Answer{KeyEvent::Char('A'), Step::StartOver}, Answer{KeyEvent::Char('a'), Step::StartOver},
-                         Answer{KeyEvent::Char('Q'), Step::ExitProgram}, Answer{KeyEvent::Char('\r'), Step::ExitProgram},
-                         Answer{KeyEvent::Char(' '), Step::ExitProgram},
-                         Answer{KeyEvent::Named(NamedKey::Left), Step::ExitProgram}}) {
+  for (const Answer a :
+       {Answer{KeyEvent::Char('A'), Step::StartOver}, Answer{KeyEvent::Char('a'), Step::StartOver},
+        Answer{KeyEvent::Char('Q'), Step::ExitProgram}, Answer{KeyEvent::Char('\r'), Step::ExitProgram},
+        Answer{KeyEvent::Char(' '), Step::ExitProgram},
+        Answer{KeyEvent::Named(NamedKey::Left), Step::ExitProgram}}) {
     keys.Press(a.key);
     EXPECT_EQ(AskAnotherOrQuit(program), a.next);
     EXPECT_EQ(Row(25), Centered("<A>nother <Q>uit"));

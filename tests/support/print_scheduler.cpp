@@ -96,7 +96,8 @@ std::vector<std::string> WithSpoolerPath(std::vector<std::string> env) {
 
 // Runs `argv` with `env` and `input` on its standard input, and waits for its
 // end.
-Finished RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env, std::string_view input) {
+Finished RunToEnd(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  std::string_view input) {
   int inPipe[2];
   int outPipe[2];
   if (::pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -107,8 +108,8 @@ Finished RunToEnd(const std::vector<std::string>& argv, const std::vector<std::s
   }
   pid_t pid = -1;
   try {
-    pid = StartChild({.argv = argv, .env = WithSpoolerPath(env), .in = inPipe[0], .out = outPipe[1],
-                      .err = outPipe[1]});
+    pid = StartChild(
+        {.argv = argv, .env = WithSpoolerPath(env), .in = inPipe[0], .out = outPipe[1], .err = outPipe[1]});
   } catch (...) {
     for (const int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1]}) ::close(fd);
     throw;
@@ -172,11 +173,11 @@ void PrintScheduler::Start(const Options& options) {
   }
   port_ = FreePort();
   const std::string r = root_.string();
-  WriteFile(root_ / "cups-files.conf",
-            "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nTempDir " + r + "/spool/tmp\nCacheDir " + r +
-                "/cache\nStateDir " + r + "/state\nServerBin " + r + "/bin\nErrorLog " + r +
-                "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r + "/log/page_log\nPrintcap " +
-                r + "/state/printcap\n");
+  WriteFile(root_ / "cups-files.conf", "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nTempDir " + r +
+                                           "/spool/tmp\nCacheDir " + r + "/cache\nStateDir " + r +
+                                           "/state\nServerBin " + r + "/bin\nErrorLog " + r +
+                                           "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " +
+                                           r + "/log/page_log\nPrintcap " + r + "/state/printcap\n");
   WriteFile(root_ / "cupsd.conf",
             "Listen 127.0.0.1:" + std::to_string(port_) + "\nListen " + r +
                 "/run/cups.sock\nBrowsing No\nWebInterface No\nDefaultAuthType None\nPreserveJobFiles No\n"
@@ -237,7 +238,7 @@ std::vector<std::string> PrintScheduler::ClientEnvironment() const {
 }
 
 PrintScheduler::ClientOutcome PrintScheduler::RunClient(const std::vector<std::string>& command,
-                                                       const std::vector<std::string>& environment) const {
+                                                        const std::vector<std::string>& environment) const {
   std::vector<std::string> changes = ClientEnvironment();
   changes.insert(changes.end(), environment.begin(), environment.end());
   Finished done = RunToEnd(command, EnvironmentWith(changes), {});
@@ -263,7 +264,8 @@ void PrintScheduler::WaitIdle() const {
   // A job that is never finished stays "not completed"; the caller sees it
   // in the count.
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!Query({"lpstat", "-W", "not-completed", "-o"}).empty() && std::chrono::steady_clock::now() < deadline) {
+  while (!Query({"lpstat", "-W", "not-completed", "-o"}).empty() &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(20ms);
   }
 }

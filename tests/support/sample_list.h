@@ -22,7 +22,9 @@ inline const std::vector<std::string>& SampleLines() {
 }
 
 // Sample line `number`, counted from 1.
-inline const std::string& SampleLine(int number) { return SampleLines().at(static_cast<std::size_t>(number - 1)); }
+inline const std::string& SampleLine(int number) {
+  return SampleLines().at(static_cast<std::size_t>(number - 1));
+}
 
 // Sample lines by number (from 1), each followed by `end`.
 inline std::string SampleText(const std::vector<int>& numbers, std::string_view end = "\r\n") {

@@ -67,8 +67,8 @@ TEST(TooSmallNoticeTest, ATerminalTooShortForAllKeepsWhatIsNeededAndHowToLeave) 
                                             "drag the window larger.",
                                             "Ctrl+C ends the program."};
   EXPECT_EQ(TooSmallNotice(6, 40, TerminalHost::Xterm), sixRows);
-  const std::vector<std::string> threeRows = {"Tarnwell needs a terminal of at least 80", "columns by 25 rows.",
-                                              "Ctrl+C ends the program."};
+  const std::vector<std::string> threeRows = {"Tarnwell needs a terminal of at least 80",
+                                              "columns by 25 rows.", "Ctrl+C ends the program."};
   EXPECT_EQ(TooSmallNotice(3, 40, TerminalHost::Xterm), threeRows);
 }
 

@@ -49,7 +49,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 one per line, by route, state, city, grid square, zip code or part of an
 H-route, on a full 80x25 text screen, and writes the results and the unused
 lines to files. tarnwell-find runs the same searches from the command line;
-tarnwell-list builds such lists from the data BBS software keeps, and checks them.")
+tarnwell-list builds such lists from the data that BBS software keeps,
+and checks them.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/run_error.h"
+#include "io/bounded_wait.h"
 #include "io/keep_signals_from_new_threads.h"
 
 namespace tarnwell {
@@ -47,38 +48,38 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
       break;
     }
   }
-  readers_.store(threads(), std::memory_order_release);
-  readers_.notify_all();
+  readers_.store(static_cast<int>(threads()), std::memory_order_release);
+  WakeWaiters(readers_);
 }
 
 BlockReader::~BlockReader() {
   for (std::size_t slot = 0; slot < SlotCount(settings_); ++slot) {
     blocks_[slot].state.store(Block::kStopped, std::memory_order_release);
-    blocks_[slot].state.notify_all();
+    WakeWaiters(blocks_[slot].state);
   }
   threads_.clear();  // joins
 }
 
 std::size_t BlockReader::SlotOf(std::size_t index) const {
-  const unsigned readers = readers_.load(std::memory_order_acquire);
+  const auto readers = static_cast<unsigned>(readers_.load(std::memory_order_acquire));
   return (index % readers) * settings_.buffersPerThread + (index / readers) % settings_.buffersPerThread;
 }
 
 void BlockReader::Work(unsigned thread) {
-  readers_.wait(0, std::memory_order_acquire);
-  const unsigned readers = readers_.load(std::memory_order_acquire);
+  WaitWhileEqual(readers_, 0);
+  const auto readers = static_cast<unsigned>(readers_.load(std::memory_order_acquire));
   if (thread >= readers) return;
   for (std::size_t index = thread;; index += readers) {
     const std::size_t slot = SlotOf(index);
     Block& block = blocks_[slot];
     int state;
     while ((state = block.state.load(std::memory_order_acquire)) == Block::kFull)
-      block.state.wait(Block::kFull);
+      WaitWhileEqual(block.state, Block::kFull);
     if (state == Block::kStopped) return;
     Read(block, slot, index);
     int free = Block::kFree;
     if (!block.state.compare_exchange_strong(free, Block::kFull, std::memory_order_acq_rel)) return;
-    block.state.notify_one();
+    WakeWaiters(block.state);
     if (block.end || block.shrunk || block.error) return;
   }
 }
@@ -146,7 +147,7 @@ BlockReader::Block& BlockReader::WaitFor(std::size_t index) {
   Block& block = blocks_[SlotOf(index)];
   int state;
   while ((state = block.state.load(std::memory_order_acquire)) == Block::kFree)
-    block.state.wait(Block::kFree);
+    WaitWhileEqual(block.state, Block::kFree);
   return block;
 }
 
@@ -205,7 +206,7 @@ bool BlockReader::Next(View& view) {
         return true;
       case Phase::Release:
         block.state.store(Block::kFree, std::memory_order_release);
-        block.state.notify_one();
+        WakeWaiters(block.state);
         ++current_;
         phase_ = Phase::Head;
         continue;

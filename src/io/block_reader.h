@@ -118,7 +118,7 @@ class BlockReader {
   std::unique_ptr<Block[]> blocks_;
   // How many threads read: set once, after every thread that could be started
   // was, and before any of them reads (each waits for it).
-  std::atomic<unsigned> readers_{0};
+  std::atomic<int> readers_{0};
 
   // The views' own state.
   std::size_t current_ = 0;  // the block the views are at

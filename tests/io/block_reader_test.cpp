@@ -8,6 +8,7 @@
 #include <atomic>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "core/run_error.h"
 #include "io/line_ends.h"
@@ -87,8 +88,13 @@ ReadBack ReadAll(const std::string& path, const BlockReader::Settings& settings,
 
 // Lines cut across blocks anywhere (a CR LF split between two, lines longer
 // than several blocks, NUL bytes, no line end at the end) come back whole, in
-// order, with the same line ends; mapped and read blocks, one thread or more.
-TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
+// order, with the same line ends; one thread or more. Each block size and
+// each quarter of the 40 rounds is a case of its own, so that CTest runs them
+// side by side; every case makes the same 40 lists and reads its own quarter.
+class BlockReaderWholeLinesTest : public ::testing::TestWithParam<std::tuple<std::size_t, int>> {};
+
+TEST_P(BlockReaderWholeLinesTest, GivesBackTheFileAsWholeLines) {
+  const auto [block, quarter] = GetParam();
   TempTree tree;
   std::mt19937 random(5);
   const char alphabet[] = {'a', 'b', '\r', '\n', '\0', ' '};
@@ -111,35 +117,37 @@ TEST(BlockReaderTest, GivesBackTheFileAsWholeLines) {
       std::replace(bytes.begin(), bytes.end(), '\0', 'n');
       bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)] = '\0';
     }
+    if (round / 10 != quarter) continue;
     tree.File("list.txt", bytes);
     const std::string path = (tree.root() / "list.txt").string();
     const std::string want = WithoutNuls(bytes);
     const LineEndTally tally = TallyLineEnds(want.data(), want.data() + want.size());
-    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, std::size_t{8192}}) {
-      for (const unsigned threads : {1u, 3u}) {
-        // One thread with a single buffer: every block waits for the views.
-        // Tiny blocks get many buffers, or the hand-offs of every byte or
-        // two take the test's time.
-        const BlockReader::Settings settings{.blockSize = block,
-                                             .threads = threads,
-                                             .buffersPerThread = threads == 1 ? 1u
-                                                                 : block < 64 ? 64u
-                                                                              : 2u,
-                                             .tallyLineEnds = round % 2 == 0};
-        const ReadBack got = ReadAll(path, settings);
-        const std::string what = "round " + std::to_string(round) + " block " + std::to_string(block) +
-                                 " threads " + std::to_string(threads);
-        ASSERT_EQ(got.text, want) << what;
-        if (settings.tallyLineEnds) {
-          EXPECT_EQ(got.lineEnds, tally.count) << what;
-        }
-        EXPECT_TRUE(got.wholeLines) << what;
-        EXPECT_LE(got.prepared, want.size()) << what;
-        EXPECT_LE(got.held, bytes.size()) << what;
+    for (const unsigned threads : {1u, 3u}) {
+      // One thread with a single buffer: every block waits for the views.
+      // Tiny blocks get many buffers, or the hand-offs of every byte or
+      // two take the test's time.
+      const BlockReader::Settings settings{.blockSize = block,
+                                           .threads = threads,
+                                           .buffersPerThread = threads == 1 ? 1u
+                                                               : block < 64 ? 64u
+                                                                            : 2u,
+                                           .tallyLineEnds = round % 2 == 0};
+      const ReadBack got = ReadAll(path, settings);
+      const std::string what = "round " + std::to_string(round) + " block " + std::to_string(block) +
+                               " threads " + std::to_string(threads);
+      ASSERT_EQ(got.text, want) << what;
+      if (settings.tallyLineEnds) {
+        EXPECT_EQ(got.lineEnds, tally.count) << what;
       }
+      EXPECT_TRUE(got.wholeLines) << what;
+      EXPECT_LE(got.prepared, want.size()) << what;
+      EXPECT_LE(got.held, bytes.size()) << what;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(BlockSizes, BlockReaderWholeLinesTest,
+                         ::testing::Combine(::testing::Values(1, 7, 4096, 8192), ::testing::Range(0, 4)));
 
 TEST(BlockReaderTest, ReadsFromWhereTheDescriptorStands) {
   TempTree tree;

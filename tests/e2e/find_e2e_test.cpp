@@ -298,6 +298,8 @@ TEST_F(FindTest, UsageErrorsHelpAndVersion) {
 // the search goes on with the threads it could start: the same results, no
 // abort. Tighter still, what fails is a numbered error, never an abort.
 TEST_F(FindTest, SearchesOnWithTheThreadsThatCouldStart) {
+  if (test::kUnderSanitizer)
+    GTEST_SKIP() << "the sanitizer's runtime needs more address space than the limit leaves";
   std::string big, want;
   while (big.size() < (std::size_t{4} << 20)) {
     big += kListCrLf;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ascii_fold.h"
+#include "core/command_line.h"
 #include "core/screen.h"
 #include "core/search_kinds.h"
 #include "core/shell_quote.h"
@@ -31,20 +32,10 @@ std::string KindOptionList() {
 // Collects what the arguments say; the first problem met is the one reported.
 class Parser {
  public:
-  explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+  explicit Parser(std::span<const std::string_view> args) : line_(args) {}
 
   BatchCommand Run() {
-    bool optionsEnded = false;
-    for (next_ = 0; next_ < args_.size();) {
-      const std::string_view arg = args_[next_++];
-      if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
-        positional_.push_back(arg);
-      } else if (arg == "--") {
-        optionsEnded = true;
-      } else {
-        Option(arg);
-      }
-    }
+    while (const auto arg = line_.NextOption()) Option(*arg);
     return Finish();
   }
 
@@ -104,13 +95,7 @@ class Parser {
   bool FileOption(std::string_view arg, std::string_view name, std::optional<std::string>& target,
                   std::string_view what = "a file name") {
     std::optional<std::string_view> value;
-    if (arg == name) {
-      if (next_ < args_.size()) value = args_[next_++];
-    } else if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
-      value = arg.substr(name.size() + 1);
-    } else {
-      return false;
-    }
+    if (!line_.Takes(arg, name, value)) return false;
     if (!value || value->empty()) {
       Problem(std::string(name) + " needs " + std::string(what));
     } else if (target) {
@@ -159,9 +144,8 @@ class Parser {
     return command;
   }
 
-  std::span<const std::string_view> args_;
-  std::size_t next_ = 0;
-  std::vector<std::string_view> positional_;
+  CommandLine line_;
+  const std::vector<std::string_view>& positional_ = line_.positionals();
   BatchRequest request_;
   bool help_ = false;
   bool version_ = false;

@@ -1,5 +1,6 @@
 #include "list/list_options.h"
 
+#include "core/command_line.h"
 #include "core/shell_quote.h"
 
 namespace tarnwell::list {
@@ -7,20 +8,10 @@ namespace {
 
 class Parser {
  public:
-  explicit Parser(std::span<const std::string_view> args) : args_(args) {}
+  explicit Parser(std::span<const std::string_view> args) : line_(args) {}
 
   ListRequest Run() {
-    bool optionsEnded = false;
-    for (next_ = 0; next_ < args_.size();) {
-      const std::string_view arg = args_[next_++];
-      if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
-        positional_.push_back(arg);
-      } else if (arg == "--") {
-        optionsEnded = true;
-      } else {
-        Option(arg);
-      }
-    }
+    while (const auto arg = line_.NextOption()) Option(*arg);
     return Finish();
   }
 
@@ -31,17 +22,10 @@ class Parser {
 
   // --NAME VALUE or --NAME=VALUE; none when `arg` is not this option.
   std::optional<std::string_view> Value(std::string_view arg, std::string_view name, bool& matched) {
-    matched = true;
-    if (arg == name) {
-      if (next_ < args_.size()) return args_[next_++];
-    } else if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
-      return arg.substr(name.size() + 1);
-    } else {
-      matched = false;
-      return std::nullopt;
-    }
-    Problem(std::string(name) + " needs a value");
-    return std::nullopt;
+    std::optional<std::string_view> value;
+    matched = line_.Takes(arg, name, value);
+    if (matched && !value) Problem(std::string(name) + " needs a value");
+    return value;
   }
 
   void Option(std::string_view arg) {
@@ -105,9 +89,8 @@ class Parser {
     return request_;
   }
 
-  std::span<const std::string_view> args_;
-  std::size_t next_ = 0;
-  std::vector<std::string_view> positional_;
+  CommandLine line_;
+  const std::vector<std::string_view>& positional_ = line_.positionals();
   ListRequest request_;
   bool help_ = false;
   bool version_ = false;

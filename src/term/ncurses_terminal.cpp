@@ -7,6 +7,7 @@
 #include "io/unique_fd.h"
 #include "io/write_all.h"
 #include "term/console_tone.h"
+#include "term/fault_restore.h"
 #include "term/key_decoder.h"
 #include "term/too_small_notice.h"
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -191,6 +193,8 @@ class NcursesTerminal::Session {
   FilePtr in_;
   FilePtr out_;
   SCREEN* curses_ = nullptr;
+  // Declared after the curses session: its handlers go before curses ends.
+  std::optional<FaultRestore> faults_;
   KeyDecoder decoder_;
   bool colours_ = false;
   bool brightColours_ = false;  // 16 colours; otherwise bold stands for bright
@@ -212,6 +216,9 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
       in_(OpenDuplicate(inputFd, "r")),
       out_(OpenDuplicate(outputFd, "w")) {
   ChooseLocale();
+  // The mode the terminal is in now, for a fault to put back (FaultRestore).
+  termios shellMode{};
+  const bool haveShellMode = tcgetattr(outputFd, &shellMode) == 0;
   // A lone Escape must act at once, not after ncurses' default second.
   set_escdelay(kSequenceGapMs);
   curses_ = newterm(nullptr, out_.get(), in_.get());
@@ -231,6 +238,13 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
     throw std::runtime_error(UnusableTerminalType());
   }
   StayOnMainScreen();
+  if (haveShellMode) {
+    std::string reset;
+    for (const char* name : {"sgr0", "cnorm"}) {
+      if (const char* text = Capability(name)) reset += WithoutPadding(text);
+    }
+    faults_.emplace(outputFd, shellMode, reset + "\r\n");
+  }
   raw();
   noecho();
   nonl();

@@ -19,6 +19,7 @@
 
 #include "e2e/e2e_fixture.h"
 #include "support/case_name.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -326,6 +327,31 @@ TEST_P(SignalDuringScanTest, EndsByTheSignalWithWholeLinesInTheFiles) {
 
 // Any signal that ends the program, not only the two it is usually sent.
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringScanTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1),
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                           return std::string(sigabbrev_np(tested.param));
+                         });
+
+// A fault of the program's own (here sent from outside, as a crash would
+// raise it) still ends the program by that signal, but never leaves the
+// terminal raw.
+class FaultTest : public FailureTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FaultTest, EndsByTheFaultWithTheTerminalInItsLineMode) {
+  const int signal = GetParam();
+  auto term = Start();
+  ASSERT_TRUE(term->WaitFor([&] { return !term->LineMode(); })) << term->Dump();
+  term->Signal(signal);
+  const auto status = term->WaitExit();
+  ASSERT_TRUE(status.has_value()) << term->Dump();
+  EXPECT_TRUE(term->LineMode());
+  // The sanitizer's own handler takes a SIGSEGV or SIGBUS over: it reports
+  // the fault and exits rather than ending by the signal.
+  if (test::kUnderSanitizer && signal != SIGABRT) return;
+  ASSERT_TRUE(WIFSIGNALED(*status)) << "exited with " << WEXITSTATUS(*status);
+  EXPECT_EQ(WTERMSIG(*status), signal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS),
                          [](const ::testing::TestParamInfo<int>& tested) {
                            return std::string(sigabbrev_np(tested.param));
                          });

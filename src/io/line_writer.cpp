@@ -50,8 +50,10 @@ void LineWriter::StartEmpty() {
   emptyOnStart_ = false;
   struct stat info {};
   if (::fstat(fd_.get(), &info) != 0) RaiseFileError(FileOperation::OpenForWriting, errno, name_);
-  // As O_TRUNC would: only a regular file has content to lose.
-  if (S_ISREG(info.st_mode) && ::ftruncate(fd_.get(), 0) != 0) {
+  // As O_TRUNC would: only a regular file has content to lose. One already
+  // empty (just created, most often) is left alone: on ext4 a truncation to
+  // size 0 makes the close wait on the writeback of all that follows it.
+  if (S_ISREG(info.st_mode) && info.st_size != 0 && ::ftruncate(fd_.get(), 0) != 0) {
     RaiseFileError(FileOperation::OpenForWriting, errno, name_);
   }
 }

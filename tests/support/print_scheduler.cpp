@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -80,6 +81,34 @@ bool Answers(int port) {
   const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(s);
   return connected;
+}
+
+// Whether process `pid` itself holds the listening TCP socket on `port`. A
+// port that was free when chosen may be taken by another test's scheduler
+// before this one binds it; answering on the port is not enough then.
+bool ListensOn(pid_t pid, int port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the heading
+  std::string inode;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, node;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> node;
+    const std::size_t colon = local.find(':');
+    if (state != "0A" || colon == std::string::npos) continue;  // 0A: listening
+    if (std::stoi(local.substr(colon + 1), nullptr, 16) != port) continue;
+    inode = node;
+    break;
+  }
+  if (inode.empty()) return false;
+  const std::string socket = "socket:[" + inode + "]";
+  std::error_code error;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    std::error_code unreadable;
+    if (fs::read_symlink(fd.path(), unreadable).string() == socket) return true;
+  }
+  return false;
 }
 
 struct Finished {
@@ -171,6 +200,23 @@ void PrintScheduler::Start(const Options& options) {
       if (::chown((root_ / "out").c_str(), lp->pw_uid, lp->pw_gid) != 0) throw std::runtime_error("chown");
     }
   }
+  // A few tries: the port may go to another scheduler between its choice
+  // and the bind.
+  for (int attempt = 0;; ++attempt) {
+    if (StartOnAFreePort(options)) break;
+    Stop();
+    if (attempt == 4) {
+      throw std::runtime_error("the print scheduler did not start: " + ReadFile(root_ / "log" / "cupsd.out") +
+                               ReadFile(root_ / "log" / "error_log"));
+    }
+  }
+  Run({"lpadmin", "-p", "cap", "-E", "-v", "capture:" + capture_.string()});
+  Run({"lpadmin", "-d", "cap"});
+}
+
+// Starts the scheduler on a port that was free a moment ago; false when
+// another process had it first.
+bool PrintScheduler::StartOnAFreePort(const Options& options) {
   port_ = FreePort();
   const std::string r = root_.string();
   WriteFile(root_ / "cups-files.conf", "ServerRoot " + r + "/etc\nRequestRoot " + r + "/spool\nTempDir " + r +
@@ -196,18 +242,22 @@ void PrintScheduler::Start(const Options& options) {
                        .err = logFd.get()});
   }
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (!Answers(port_)) {
+  std::optional<std::chrono::steady_clock::time_point> answeredByAnother;
+  while (!ListensOn(pid_, port_)) {
     int status = 0;
-    const bool ended = ::waitpid(pid_, &status, WNOHANG) == pid_;
-    if (ended || std::chrono::steady_clock::now() > deadline) {
-      if (ended) pid_ = -1;
-      throw std::runtime_error("the print scheduler did not start: " + ReadFile(log) +
-                               ReadFile(root_ / "log" / "error_log"));
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return false;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (now > deadline) return false;
+    // Another process answers on the port while this scheduler has not
+    // bound it: it never will.
+    if (!answeredByAnother && Answers(port_)) answeredByAnother = now;
+    if (answeredByAnother && now - *answeredByAnother > 2s) return false;
     std::this_thread::sleep_for(10ms);
   }
-  Run({"lpadmin", "-p", "cap", "-E", "-v", "capture:" + capture_.string()});
-  Run({"lpadmin", "-d", "cap"});
+  return true;
 }
 
 PrintScheduler::~PrintScheduler() {

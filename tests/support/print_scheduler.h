@@ -84,6 +84,7 @@ class PrintScheduler {
 
  private:
   void Start(const Options& options);
+  bool StartOnAFreePort(const Options& options);
   std::string Query(const std::vector<std::string>& command) const;
   void WaitIdle() const;
   std::size_t AllJobs() const;

@@ -39,12 +39,19 @@ void OnFault(int signal) {
 FaultRestore::FaultRestore(int fd, const termios& saved, std::string_view resetText) {
   gState.fd = fd;
   gState.saved = saved;
-  gState.resetLength = std::min(resetText.size(), gState.reset.size());
-  std::memcpy(gState.reset.data(), resetText.data(), gState.resetLength);
+  SetResetText(resetText);
   struct sigaction action {};
   action.sa_handler = OnFault;
   sigemptyset(&action.sa_mask);
   for (std::size_t i = 0; i < kFaults.size(); ++i) ::sigaction(kFaults[i], &action, &gState.previous[i]);
+}
+
+void FaultRestore::SetResetText(std::string_view resetText) {
+  // Shorter first, then the text: a fault in between sends no stray bytes.
+  gState.resetLength = 0;
+  const std::size_t length = std::min(resetText.size(), gState.reset.size());
+  std::memcpy(gState.reset.data(), resetText.data(), length);
+  gState.resetLength = length;
 }
 
 FaultRestore::~FaultRestore() {

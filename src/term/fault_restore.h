@@ -16,6 +16,9 @@ class FaultRestore {
  public:
   FaultRestore(int fd, const termios& saved, std::string_view resetText);
   ~FaultRestore();
+  /// What is sent after the mode is put back, once the terminal's
+  /// description is known.
+  void SetResetText(std::string_view resetText);
   FaultRestore(const FaultRestore&) = delete;
   FaultRestore& operator=(const FaultRestore&) = delete;
 };

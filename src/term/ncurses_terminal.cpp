@@ -193,7 +193,7 @@ class NcursesTerminal::Session {
   FilePtr in_;
   FilePtr out_;
   SCREEN* curses_ = nullptr;
-  // Declared after the curses session: its handlers go before curses ends.
+  // Installed before newterm changes the terminal, removed after endwin.
   std::optional<FaultRestore> faults_;
   KeyDecoder decoder_;
   bool colours_ = false;
@@ -216,9 +216,9 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
       in_(OpenDuplicate(inputFd, "r")),
       out_(OpenDuplicate(outputFd, "w")) {
   ChooseLocale();
-  // The mode the terminal is in now, for a fault to put back (FaultRestore).
-  termios shellMode{};
-  const bool haveShellMode = tcgetattr(outputFd, &shellMode) == 0;
+  // The mode the terminal is in now, for a fault to put back: taken before
+  // newterm, which already puts the terminal in cbreak mode without echo.
+  if (termios shellMode{}; tcgetattr(outputFd, &shellMode) == 0) faults_.emplace(outputFd, shellMode, "\r\n");
   // A lone Escape must act at once, not after ncurses' default second.
   set_escdelay(kSequenceGapMs);
   curses_ = newterm(nullptr, out_.get(), in_.get());
@@ -238,12 +238,12 @@ NcursesTerminal::Session::Session(int inputFd, int outputFd)
     throw std::runtime_error(UnusableTerminalType());
   }
   StayOnMainScreen();
-  if (haveShellMode) {
+  if (faults_) {
     std::string reset;
     for (const char* name : {"sgr0", "cnorm"}) {
       if (const char* text = Capability(name)) reset += WithoutPadding(text);
     }
-    faults_.emplace(outputFd, shellMode, reset + "\r\n");
+    faults_->SetResetText(reset + "\r\n");
   }
   raw();
   noecho();

@@ -25,7 +25,7 @@ bool InvalidNameNoticeSaysQuit(Console& console, std::string_view name);
 enum class TypedName {
   Empty,      // Enter alone
   Refused,    // it would reach a file to keep clear of, or a terminal (the bell has sounded)
-  Malformed,  // not a valid file specification: the step shows its notice
+  Malformed,  // not a valid file name: the step shows its notice
   Existing,   // writing it would replace a file that is there: the step asks
   New,        // the file will be created when the search writes it
 };

@@ -326,10 +326,11 @@ TEST_P(SignalDuringScanTest, EndsByTheSignalWithWholeLinesInTheFiles) {
 }
 
 // Any signal that ends the program, not only the two it is usually sent.
+// A signal case is listed by the signal's name: .../TERM, .../SEGV.
+std::string SignalName(const ::testing::TestParamInfo<int>& tested) { return sigabbrev_np(tested.param); }
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringScanTest, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGUSR1),
-                         [](const ::testing::TestParamInfo<int>& tested) {
-                           return std::string(sigabbrev_np(tested.param));
-                         });
+                         SignalName);
 
 // A fault of the program's own (here sent from outside, as a crash would
 // raise it) still ends the program by that signal, but never leaves the
@@ -351,10 +352,7 @@ TEST_P(FaultTest, EndsByTheFaultWithTheTerminalInItsLineMode) {
   EXPECT_EQ(WTERMSIG(*status), signal);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS),
-                         [](const ::testing::TestParamInfo<int>& tested) {
-                           return std::string(sigabbrev_np(tested.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Faults, FaultTest, ::testing::Values(SIGSEGV, SIGABRT, SIGBUS), SignalName);
 
 // A write that the system refuses with a signal by default is trapped as any
 // failed write: a pipe whose reader goes away is a device failure, a file

@@ -46,6 +46,30 @@ ChildOutcome RunFindProgram(ChildLaunch launch) {
   return RunChild(launch);
 }
 
+// tarnwell-find with its standard output on a pseudo-terminal, and what the
+// terminal got.
+struct OnTerminal {
+  ChildOutcome run;
+  std::string shown;
+};
+
+OnTerminal RunFindOnTerminal(ChildLaunch launch) {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return {};
+  }
+  launch.outputFd = slave;
+  OnTerminal result{RunFindProgram(std::move(launch)), {}};
+  close(slave);
+  char buffer[4096];
+  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
+    result.shown.append(buffer, static_cast<std::size_t>(n));
+  close(master);
+  return result;
+}
+
 class FindTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -335,16 +359,7 @@ TEST_F(FindTest, EndsQuietlyWhenTheReaderGoesAway) {
 
 TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
   tree_.File("odd.txt", "QX9ZZ  .\x1B[2J.ZZ { CAF\x82 ZZ 1 }\r\n");
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const ChildOutcome run = RunFindProgram({.args = {"-S", "ZZ", "odd.txt"}, .outputFd = slave});
-  close(slave);
-  std::string shown;
-  char buffer[4096];
-  for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
-    shown.append(buffer, static_cast<std::size_t>(n));
-  close(master);
+  const auto [run, shown] = RunFindOnTerminal({.args = {"-S", "ZZ", "odd.txt"}});
   EXPECT_EQ(run.status, 0) << run.err;
   // The terminal turns the line feed into CR LF on its way out. On a
   // terminal the state word is marked, and only the marks are escapes.
@@ -352,19 +367,22 @@ TEST_F(FindTest, ShowsControlBytesOnATerminalAsGlyphs) {
 
   // A terminal named as a file gets glyphs too, results and remaining lines.
   tree_.File("both.txt", "QX9ZZ  .\x1B[2J.ZZ { CAF\x82 ZZ 1 }\r\nQX8YY  .\x1B]0;x\x07.YY { B YY 2 }\r\n");
+  int master = -1;
+  int slave = -1;
   ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
   const std::string terminal = ttyname(slave);
   const ChildOutcome named = Find({"-S", "ZZ", "both.txt", "--output", terminal, "--remaining", terminal});
   close(slave);
-  shown.clear();
+  std::string namedShown;
+  char buffer[4096];
   for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
-    shown.append(buffer, static_cast<std::size_t>(n));
+    namedShown.append(buffer, static_cast<std::size_t>(n));
   close(master);
   EXPECT_EQ(named.status, 0) << named.err;
-  EXPECT_EQ(shown.find('\x1B'), std::string::npos) << shown;
-  EXPECT_EQ(shown.find('\x07'), std::string::npos) << shown;
-  EXPECT_NE(shown.find("QX9ZZ  .\u2190[2J.ZZ { CAF\u00E9 ZZ 1 }"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("QX8YY  .\u2190]0;x\u2022.YY { B YY 2 }"), std::string::npos) << shown;
+  EXPECT_EQ(namedShown.find('\x1B'), std::string::npos) << namedShown;
+  EXPECT_EQ(namedShown.find('\x07'), std::string::npos) << namedShown;
+  EXPECT_NE(namedShown.find("QX9ZZ  .\u2190[2J.ZZ { CAF\u00E9 ZZ 1 }"), std::string::npos) << namedShown;
+  EXPECT_NE(namedShown.find("QX8YY  .\u2190]0;x\u2022.YY { B YY 2 }"), std::string::npos) << namedShown;
 
   // Into a file the same line goes byte for byte.
   ASSERT_EQ(Find({"-S", "ZZ", "odd.txt", "--output", "out.txt"}).status, 0);
@@ -458,16 +476,7 @@ TEST_F(FindTest, MarksTheMatchedPartWhenAskedOrOnATerminal) {
       {{"--color=never", "-Z", "99501", "list.txt"}, {"NO_COLOR="}, false},
   };
   for (const TerminalCase& c : onTerminal) {
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const ChildOutcome run = RunFindProgram({.args = c.args, .outputFd = slave, .env = c.env});
-    close(slave);
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;)
-      shown.append(buffer, static_cast<std::size_t>(n));
-    close(master);
+    const auto [run, shown] = RunFindOnTerminal({.args = c.args, .env = c.env});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string zip = c.marks ? "\x1b[01;31m99501\x1b[m" : "99501";
     EXPECT_EQ(shown, "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ " + zip + " }\r\n")

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/case_name.h"
 
 namespace tarnwell::list {
@@ -12,6 +14,9 @@ struct CheckCase {
   const char* line;
   std::vector<FindingKind> expected;
 };
+
+// GoogleTest shows the case by its name, not as bytes.
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<FindingKind> Kinds(const std::vector<Finding>& findings) {
   std::vector<FindingKind> kinds;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/case_name.h"
 
 namespace tarnwell::list {
@@ -12,6 +14,9 @@ struct DetectCase {
   std::string head;
   std::optional<SourceFormat> expected;
 };
+
+// GoogleTest shows the case by its name, not as bytes.
+void PrintTo(const DetectCase& c, std::ostream* out) { *out << c.name; }
 
 class DetectFormatTest : public ::testing::TestWithParam<DetectCase> {};
 

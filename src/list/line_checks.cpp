@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "core/text_trim.h"
 #include "list/route.h"
 
 namespace tarnwell::list {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void Add(std::vector<Finding>& findings, FindingKind kind, std::string message) {
   findings.push_back({kind, std::move(message)});

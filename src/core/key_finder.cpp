@@ -1,6 +1,8 @@
 #include "core/key_finder.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/cpu_features.h"
 
@@ -9,6 +11,24 @@
 #endif
 
 namespace tarnwell {
+
+namespace {
+
+constexpr std::size_t kPairSample = std::size_t{64} << 10;
+
+// Starts in `sample` where needle[x] and needle[y] both fit.
+std::uint32_t PairFits(std::string_view sample, std::string_view needle, std::size_t x, std::size_t y) {
+  const auto* s = reinterpret_cast<const unsigned char*>(sample.data());
+  const auto a = static_cast<unsigned char>(needle[x]);
+  const auto b = static_cast<unsigned char>(needle[y]);
+  const std::size_t starts = sample.size() - needle.size() + 1;
+  std::uint32_t fits = 0;
+  for (std::size_t p = 0; p < starts; ++p)
+    fits += static_cast<std::uint32_t>((s[p + x] == a) & (s[p + y] == b));
+  return fits;
+}
+
+}  // namespace
 
 KeyFinder::KeyFinder(std::string_view needle, std::string_view sample) : needle_(needle) {
   if (needle.size() < 2) return;
@@ -32,6 +52,33 @@ KeyFinder::KeyFinder(std::string_view needle, std::string_view sample) : needle_
     if (i == first_) continue;
     if (count(i) < count(second_) || (count(i) == count(second_) && distance(i) > distance(second_)))
       second_ = i;
+  }
+  // A part of the sample is enough to tell the pairs apart, and costs a
+  // tenth of a millisecond rather than a millisecond for ten pairs.
+  sample = sample.substr(0, std::min<std::size_t>(sample.size(), kPairSample));
+  if (sample.size() < needle.size()) return;
+
+  // Bytes that are each rare can still go together often, and common ones
+  // seldom: in a list "K" and "7" are everywhere, but "L" two places before
+  // "7" hardly ever. Among the needle's rarest places, the pair that fits
+  // least often in the sample is tested; the pair chosen from the bytes alone
+  // stays on a tie.
+  constexpr std::size_t kPlaces = 5;
+  std::vector<std::size_t> places(needle.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = i;
+  std::stable_sort(places.begin(), places.end(),
+                   [&](std::size_t x, std::size_t y) { return count(x) < count(y); });
+  places.resize(std::min(places.size(), kPlaces));
+  std::uint32_t fewest = PairFits(sample, needle, first_, second_);
+  for (std::size_t i = 0; i < places.size() && fewest > 0; ++i) {
+    for (std::size_t j = i + 1; j < places.size() && fewest > 0; ++j) {
+      const std::uint32_t fits = PairFits(sample, needle, places[i], places[j]);
+      if (fits < fewest) {
+        fewest = fits;
+        first_ = places[i];
+        second_ = places[j];
+      }
+    }
   }
 }
 
@@ -68,29 +115,49 @@ __attribute__((target("avx2"))) inline __m256i Candidates(const char* q, std::si
   return _mm256_and_si256(_mm256_cmpeq_epi8(va, a), _mm256_cmpeq_epi8(vb, b));
 }
 
-// 64 starts a step in two halves whose candidates are joined before the one
-// branch, so that a block without candidates costs no more than the loads.
-// Returns where it stopped (fewer than m + 63 bytes left) or sets `found`.
+// The first step of 64 starts at or after p whose two tested bytes fit
+// somewhere, with its candidates in `hits`; or the first p with fewer than
+// m + 63 bytes left. The two halves are joined before the one branch, so that
+// a step without candidates costs no more than the loads. Kept apart from the
+// comparing (which may call memcmp) so that nothing in this loop is put on
+// the stack between steps.
+__attribute__((target("avx2"), noinline)) const char* NextCandidates(const char* p, const char* end,
+                                                                     std::size_t m, std::size_t first,
+                                                                     std::size_t second, char byteA,
+                                                                     char byteB, std::uint64_t& hits) {
+  const __m256i a = _mm256_set1_epi8(byteA);
+  const __m256i b = _mm256_set1_epi8(byteB);
+  for (; static_cast<std::size_t>(end - p) >= m + 63; p += 64) {
+    const __m256i low = Candidates(p, first, second, a, b);
+    const __m256i high = Candidates(p + 32, first, second, a, b);
+    const __m256i any = _mm256_or_si256(low, high);
+    if (_mm256_testz_si256(any, any) == 0) {
+      hits = static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
+             (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
+      return p;
+    }
+  }
+  hits = 0;
+  return p;
+}
+
+// Returns where it stopped (fewer than m + 31 bytes left) or sets `found`.
 __attribute__((target("avx2"))) const char* FindAvx2(const char* p, const char* end, std::string_view needle,
                                                      std::size_t first, std::size_t second,
                                                      const char** found) {
   const std::size_t m = needle.size();
-  const __m256i a = _mm256_set1_epi8(needle[first]);
-  const __m256i b = _mm256_set1_epi8(needle[second]);
-  while (static_cast<std::size_t>(end - p) >= m + 63) {
-    const __m256i low = Candidates(p, first, second, a, b);
-    const __m256i high = Candidates(p + 32, first, second, a, b);
-    if (_mm256_testz_si256(_mm256_or_si256(low, high), _mm256_or_si256(low, high)) == 0) {
-      const std::uint64_t hits =
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(low)) |
-          (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(high))} << 32);
-      if (const char* start = Verify(p, hits, needle)) {
-        *found = start;
-        return p;
-      }
+  for (;;) {
+    std::uint64_t hits = 0;
+    p = NextCandidates(p, end, m, first, second, needle[first], needle[second], hits);
+    if (hits == 0) break;
+    if (const char* start = Verify(p, hits, needle)) {
+      *found = start;
+      return p;
     }
     p += 64;
   }
+  const __m256i a = _mm256_set1_epi8(needle[first]);
+  const __m256i b = _mm256_set1_epi8(needle[second]);
   while (static_cast<std::size_t>(end - p) >= m + 31) {
     const std::uint64_t hits =
         static_cast<std::uint32_t>(_mm256_movemask_epi8(Candidates(p, first, second, a, b)));

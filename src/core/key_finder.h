@@ -9,8 +9,9 @@ namespace tarnwell {
 // Finds a fixed text in a large block quickly. It tests two of the text's
 // bytes at 64 places a step (AVX2; 16 without it) and compares the whole text
 // only where both fit.
-// The two bytes are those that are rarest in a sample of the data, so that
-// common bytes such as blanks and dots seldom start a comparison.
+// The two bytes are the pair of the needle's rarest bytes that fits least
+// often in a sample of the data, so that common bytes such as blanks and dots,
+// and letters that often go together, seldom start a comparison.
 class KeyFinder {
  public:
   // `sample`: text like the one to be searched, used to count byte

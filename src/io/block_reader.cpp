@@ -38,8 +38,7 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
   for (unsigned t = 0; t < settings_.threads; ++t) {
     try {
       for (unsigned b = 0; b < settings_.buffersPerThread; ++b) {
-        blocks_[t * settings_.buffersPerThread + b].data =
-            std::make_unique_for_overwrite<char[]>(settings_.blockSize);
+        blocks_[t * settings_.buffersPerThread + b].data = MakePageBuffer(settings_.blockSize);
       }
       threads_.emplace_back([this, t] { Work(t); });
     } catch (const std::bad_alloc&) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "io/line_ends.h"
+#include "io/page_buffer.h"
 
 namespace tarnwell {
 
@@ -89,7 +90,7 @@ class BlockReader {
     enum State : int { kFree, kFull, kStopped };
     // kFree: the reading thread owns the rest of the block; kFull: the views do.
     std::atomic<int> state{kFree};
-    std::unique_ptr<char[]> data;
+    PageBuffer data;
     std::size_t read = 0;  // bytes read from the file
     std::size_t size = 0;  // what is left of them with the NUL bytes taken out
     bool end = false;      // the file ended before this block

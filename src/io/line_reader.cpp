@@ -56,10 +56,11 @@ LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
   if (!mayWait_ && S_ISREG(info.st_mode) && info.st_size > 0) {
     const off_t at = ::lseek(fd_.get(), 0, SEEK_CUR);
     expected_ = at < 0 ? -1 : std::max<std::int64_t>(info.st_size - at, 0);
+    if (at > 0) filePhase_ = static_cast<std::size_t>(at) % kPageSize;
   }
   capacity_ = blockSize_;
   try {
-    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    buffer_ = MakePageBuffer(capacity_);
   } catch (const std::bad_alloc&) {
     RaiseOutOfMemory(name_);
   }
@@ -99,9 +100,9 @@ void LineReader::ReadMore() {
   }
   if (capacity_ > blockSize_ && end_ < blockSize_ / 2) {
     // A long line has gone by: give its room back.
-    std::unique_ptr<char[]> smaller;
+    PageBuffer smaller;
     try {
-      smaller = std::make_unique_for_overwrite<char[]>(blockSize_);
+      smaller = MakePageBuffer(blockSize_);
     } catch (const std::bad_alloc&) {
       RaiseOutOfMemory(name_);
     }
@@ -110,10 +111,10 @@ void LineReader::ReadMore() {
     capacity_ = blockSize_;
   }
   if (end_ == capacity_) {
-    std::unique_ptr<char[]> bigger;
+    PageBuffer bigger;
     try {
       if (capacity_ > SIZE_MAX / 2) throw std::bad_alloc();
-      bigger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+      bigger = MakePageBuffer(capacity_ * 2);
     } catch (const std::bad_alloc&) {
       RaiseOutOfMemory(name_);
     }
@@ -121,6 +122,7 @@ void LineReader::ReadMore() {
     buffer_ = std::move(bigger);
     capacity_ *= 2;
   }
+  LineUpWithTheFile();
 
   const std::size_t oldEnd = end_;
   ssize_t got;
@@ -142,6 +144,7 @@ void LineReader::ReadMore() {
   if (got < 0) RaiseFileError(FileOperation::Read, errno, name_);
   lastRead_ = static_cast<std::size_t>(got);
   readSoFar_ += got;
+  filePhase_ = (filePhase_ + static_cast<std::size_t>(got)) % kPageSize;
   if (got == 0 && expected_ >= 0 && readSoFar_ < expected_) {
     // What is left of the line that was cut goes nowhere.
     begin_ = complete_ = end_ = 0;
@@ -175,6 +178,18 @@ void LineReader::ReadMore() {
     return;
   }
   complete_ = static_cast<std::size_t>(last + 1 - base);
+}
+
+// Moves the unfinished line, which ReadMore put at the front, so that the
+// next read lands at the same place in a page of the buffer as it starts in
+// a page of the file, where that leaves a page of room for the read.
+void LineReader::LineUpWithTheFile() {
+  const std::size_t unfinished = end_ - begin_;
+  const std::size_t shift = (filePhase_ + kPageSize - unfinished % kPageSize) % kPageSize;
+  if (begin_ != 0 || shift == 0 || capacity_ < shift + unfinished + kPageSize) return;
+  std::memmove(buffer_.get() + shift, buffer_.get(), unfinished);
+  begin_ = shift;
+  end_ = shift + unfinished;
 }
 
 // False when the owner's check, made while no byte comes, ends the list.

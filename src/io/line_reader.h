@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "io/page_buffer.h"
 #include "io/unique_fd.h"
 
 namespace tarnwell {
@@ -73,10 +74,11 @@ class LineReader {
   void ReadMore();
   bool WaitForBytes();
   void EndBeforeTheUnfinishedLine();
+  void LineUpWithTheFile();
 
   std::string name_;
   UniqueFd fd_;
-  std::unique_ptr<char[]> buffer_;
+  PageBuffer buffer_;
   std::size_t blockSize_ = kDefaultBlockSize;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;       // first unused byte
@@ -85,6 +87,7 @@ class LineReader {
   std::size_t lastRead_ = 0;    // bytes the last read brought
   std::int64_t expected_ = -1;  // a regular file's bytes from where reading began; -1: not one
   std::int64_t readSoFar_ = 0;
+  std::size_t filePhase_ = 0;  // where in a page of the file the next read starts
   bool eof_ = false;
   bool mayWait_ = false;  // not a regular file: a read may have to wait
   std::function<bool()> whileWaiting_;

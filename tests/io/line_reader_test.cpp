@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,34 @@ TEST(LineReaderTest, LinesLongerThanTheBuffer) {
   for (std::size_t blockSize : {LineReader::kDefaultBlockSize, std::size_t{4096}}) {
     EXPECT_EQ(ReadFile(mixed, blockSize), (Lines{"a", huge, "b", huge, "c"})) << blockSize;
     EXPECT_EQ(ReadFile(withNul, blockSize), (Lines{huge})) << blockSize;
+  }
+}
+
+// Reads go where they line up with the file's pages, the unfinished line
+// moved in front of them; lines of every length across many reads, from a
+// start anywhere in a page, come back whole.
+TEST(LineReaderTest, LinesAcrossReadsFromAnyStartInAPage) {
+  std::mt19937 random(5);
+  Lines lines;
+  std::string body;
+  const char* const ends[] = {"\n", "\r\n", "\r"};
+  while (body.size() < 3 * LineReader::kDefaultBlockSize) {
+    std::string line(std::uniform_int_distribution<std::size_t>(0, 9000)(random) % 7 == 0
+                         ? std::uniform_int_distribution<std::size_t>(4000, 9000)(random)
+                         : std::uniform_int_distribution<std::size_t>(0, 90)(random),
+                     'a');
+    for (char& c : line) c = static_cast<char>('a' + random() % 26);
+    lines.push_back(line);
+    body += line + ends[random() % 3];
+  }
+  TempDir dir;
+  for (std::size_t start : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{5000}}) {
+    const std::string prefix = start == 0 ? "" : std::string(start - 1, 'x') + "\n";
+    const std::string path = dir.Write("list" + std::to_string(start), prefix + body);
+    UniqueFd fd(::open(path.c_str(), O_RDONLY));
+    ASSERT_EQ(::lseek(fd.get(), static_cast<off_t>(start), SEEK_SET), static_cast<off_t>(start));
+    LineReader reader(std::move(fd), path);
+    EXPECT_EQ(ReadAll(reader), lines) << "from " << start;
   }
 }
 

@@ -28,6 +28,7 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
   start_ = at;
   end_ = std::max<std::int64_t>(info.st_size, at);
   blocks_ = std::make_unique<Block[]>(SlotCount(settings_));
+  placed_ = std::make_unique<std::atomic<int>[]>(SlotCount(settings_));
   // Signals go to the thread that made the reader, never to a reading
   // thread, so that they still end that thread's waits (a write to a full
   // pipe, a key).
@@ -47,8 +48,6 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
       break;
     }
   }
-  readers_.store(static_cast<int>(threads()), std::memory_order_release);
-  WakeWaiters(readers_);
 }
 
 BlockReader::~BlockReader() {
@@ -59,26 +58,23 @@ BlockReader::~BlockReader() {
   threads_.clear();  // joins
 }
 
-std::size_t BlockReader::SlotOf(std::size_t index) const {
-  const auto readers = static_cast<unsigned>(readers_.load(std::memory_order_acquire));
-  return (index % readers) * settings_.buffersPerThread + (index / readers) % settings_.buffersPerThread;
-}
-
 void BlockReader::Work(unsigned thread) {
-  WaitWhileEqual(readers_, 0);
-  const auto readers = static_cast<unsigned>(readers_.load(std::memory_order_acquire));
-  if (thread >= readers) return;
-  for (std::size_t index = thread;; index += readers) {
-    const std::size_t slot = SlotOf(index);
+  for (std::size_t round = 0;; ++round) {
+    // The buffer whose block was taken longest ago, which the views give
+    // back first.
+    const std::size_t slot = thread * settings_.buffersPerThread + round % settings_.buffersPerThread;
     Block& block = blocks_[slot];
     int state;
     while ((state = block.state.load(std::memory_order_acquire)) == Block::kFull)
       WaitWhileEqual(block.state, Block::kFull);
     if (state == Block::kStopped) return;
+    const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
     Read(block, slot, index);
     int free = Block::kFree;
     if (!block.state.compare_exchange_strong(free, Block::kFull, std::memory_order_acq_rel)) return;
-    WakeWaiters(block.state);
+    std::atomic<int>& place = placed_[index % SlotCount(settings_)];
+    place.store(static_cast<int>(slot) + 1, std::memory_order_release);
+    WakeWaiters(place);
     if (block.end || block.shrunk || block.error) return;
   }
 }
@@ -143,11 +139,11 @@ void BlockReader::FindLines(Block& block) const {
 }
 
 BlockReader::Block& BlockReader::WaitFor(std::size_t index) {
-  Block& block = blocks_[SlotOf(index)];
-  int state;
-  while ((state = block.state.load(std::memory_order_acquire)) == Block::kFree)
-    WaitWhileEqual(block.state, Block::kFree);
-  return block;
+  const std::atomic<int>& place = placed_[index % SlotCount(settings_)];
+  int placed;
+  while ((placed = place.load(std::memory_order_acquire)) == 0) WaitWhileEqual(place, 0);
+  currentSlot_ = static_cast<std::size_t>(placed - 1);
+  return blocks_[currentSlot_];
 }
 
 void BlockReader::PiecedView(View& view) {
@@ -200,10 +196,13 @@ bool BlockReader::Next(View& view) {
         if (block.linesEnd == block.headEnd) continue;
         view.text = std::string_view(block.data.get() + block.headEnd, block.linesEnd - block.headEnd);
         view.facts = block.facts;
-        view.slot = SlotOf(current_);
+        view.slot = currentSlot_;
         view.held = 0;
         return true;
       case Phase::Release:
+        // The place first: the buffer's next block may be the one that
+        // comes to this place.
+        placed_[current_ % SlotCount(settings_)].store(0, std::memory_order_relaxed);
         block.state.store(Block::kFree, std::memory_order_release);
         WakeWaiters(block.state);
         ++current_;

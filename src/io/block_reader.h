@@ -23,13 +23,15 @@ struct LineFacts {
 };
 
 // Reads a regular file ahead of its scan, on threads of its own, and hands the
-// text back in file order as views of whole lines. Block k of the file is read
-// (pread) by thread k % threads into one of that thread's own buffers, which
-// it reuses; a buffer goes to the views when it is read and comes back when
-// they are done with it, and that hand-off is all the threads share. Each
-// thread takes the NUL bytes out of its block and may judge the block's whole
-// lines through `prepare`, so that the thread that asks for the views does
-// little besides writing.
+// text back in file order as views of whole lines. Each thread has a few
+// buffers of its own, which it reuses: whenever one is free, the thread takes
+// the next block of the file that no thread has taken and reads (pread) it
+// there, so that a thread that gets less of its core reads fewer blocks
+// rather than the others waiting for it. A buffer goes to the views when it
+// is read and comes back when they are done with it, and that hand-off is all
+// the threads share. Each thread takes the NUL bytes out of its block and may
+// judge the block's whole lines through `prepare`, so that the thread that
+// asks for the views does little besides writing.
 //
 // The file is read up to the size it had when the reader was made; a file
 // that gets shorter in the meantime is a read failure of the list when the
@@ -107,7 +109,6 @@ class BlockReader {
   void Read(Block& block, std::size_t slot, std::size_t index);
   void FindLines(Block& block) const;
   Block& WaitFor(std::size_t index);
-  std::size_t SlotOf(std::size_t index) const;
   void PiecedView(View& view);
 
   int fd_;
@@ -117,12 +118,17 @@ class BlockReader {
   std::int64_t end_ = 0;  // the file's size when the reader was made
   Prepare prepare_;
   std::unique_ptr<Block[]> blocks_;
-  // How many threads read: set once, after every thread that could be started
-  // was, and before any of them reads (each waits for it).
-  std::atomic<int> readers_{0};
+  // The next block of the file that no thread has taken.
+  std::atomic<std::size_t> nextBlock_{0};
+  // Where block k is: its buffer's slot + 1 at k % SlotCount, once it is read;
+  // 0 until then. Set by the thread that read it, cleared by the views before
+  // they give the buffer back. No more blocks are taken and not yet given
+  // back than there are buffers, so no two of them share a place.
+  std::unique_ptr<std::atomic<int>[]> placed_;
 
   // The views' own state.
-  std::size_t current_ = 0;  // the block the views are at
+  std::size_t current_ = 0;            // the block the views are at
+  std::size_t currentSlot_ = kNoSlot;  // its buffer
   Phase phase_ = Phase::Head;
   bool finished_ = false;
   std::string carry_;  // lines across blocks, pieced together

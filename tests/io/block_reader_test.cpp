@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "core/run_error.h"
@@ -160,6 +162,36 @@ TEST(BlockReaderTest, ReadsFromWhereTheDescriptorStands) {
               bytes.substr(static_cast<std::size_t>(from)))
         << from;
   }
+}
+
+// A thread that is held up (its core busy with something else) reads fewer
+// blocks, rather than the others waiting for it block by block; the text
+// still comes back whole and in order.
+TEST(BlockReaderTest, AThreadThatIsHeldUpReadsFewerBlocks) {
+  TempTree tree;
+  std::string bytes;
+  for (int i = 0; i < 4000; ++i) bytes += "QX" + std::to_string(i) + "  .ZZ { TOWN ZZ 99501 }\n";
+  tree.File("list.txt", bytes);
+  const BlockReader::Settings settings{.blockSize = 4096, .threads = 2, .buffersPerThread = 2};
+  std::atomic<int> blocksOf[2] = {0, 0};
+  std::string text;
+  {
+    const int fd = ::open((tree.root() / "list.txt").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    BlockReader reader(fd, "list", settings, [&](std::size_t slot, std::string_view, const LineFacts&) {
+      const std::size_t thread = slot / settings.buffersPerThread;
+      ++blocksOf[thread];
+      if (thread == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    });
+    ASSERT_EQ(reader.threads(), 2u);
+    BlockReader::View view;
+    while (reader.Next(view)) text += view.text;
+    ::close(fd);
+  }
+  EXPECT_EQ(text, bytes);
+  // Shared out by turns, each would read half (about 27 blocks); the thread
+  // that is not held up reads its two buffers' worth while the other reads one.
+  EXPECT_GT(blocksOf[1].load(), blocksOf[0].load() * 3 / 2) << blocksOf[0] << " against " << blocksOf[1];
 }
 
 TEST(BlockReaderTest, EmptyFileGivesNoView) {

@@ -29,6 +29,13 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
   end_ = std::max<std::int64_t>(info.st_size, at);
   blocks_ = std::make_unique<Block[]>(SlotCount(settings_));
   placed_ = std::make_unique<std::atomic<int>[]>(SlotCount(settings_));
+  try {
+    for (unsigned b = 0; b < settings_.buffersPerThread; ++b) {
+      blocks_[settings_.threads * settings_.buffersPerThread + b].data = MakePageBuffer(settings_.blockSize);
+    }
+    viewsRead_ = true;
+  } catch (const std::bad_alloc&) {
+  }
   // Signals go to the thread that made the reader, never to a reading
   // thread, so that they still end that thread's waits (a write to a full
   // pipe, a key).
@@ -138,10 +145,31 @@ void BlockReader::FindLines(Block& block) const {
       !block.facts.tally.allCrLf && NoCarriageReturn(data + block.headEnd, data + block.linesEnd);
 }
 
+// Reads the next block no thread has taken into the views' own buffer whose
+// block was taken longest ago, when that one is free; false when it is not.
+// The views' thread then does a reader's work where it would sleep, and the
+// reading threads need not wake it so often.
+bool BlockReader::ReadOneOfTheViews() {
+  if (!viewsRead_) return false;
+  const std::size_t slot =
+      settings_.threads * settings_.buffersPerThread + viewsRound_ % settings_.buffersPerThread;
+  Block& block = blocks_[slot];
+  if (block.state.load(std::memory_order_acquire) != Block::kFree) return false;
+  ++viewsRound_;
+  const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+  Read(block, slot, index);
+  block.state.store(Block::kFull, std::memory_order_relaxed);
+  placed_[index % SlotCount(settings_)].store(static_cast<int>(slot) + 1, std::memory_order_relaxed);
+  if (block.end || block.shrunk || block.error) viewsRead_ = false;
+  return true;
+}
+
 BlockReader::Block& BlockReader::WaitFor(std::size_t index) {
   const std::atomic<int>& place = placed_[index % SlotCount(settings_)];
   int placed;
-  while ((placed = place.load(std::memory_order_acquire)) == 0) WaitWhileEqual(place, 0);
+  while ((placed = place.load(std::memory_order_acquire)) == 0) {
+    if (!ReadOneOfTheViews()) WaitWhileEqual(place, 0);
+  }
   currentSlot_ = static_cast<std::size_t>(placed - 1);
   return blocks_[currentSlot_];
 }

@@ -165,23 +165,32 @@ TEST(BlockReaderTest, ReadsFromWhereTheDescriptorStands) {
 }
 
 // A thread that is held up (its core busy with something else) reads fewer
-// blocks, rather than the others waiting for it block by block; the text
-// still comes back whole and in order.
+// blocks, rather than the others waiting for it block by block, and the
+// thread that takes the views reads blocks of its own while it waits; the
+// text still comes back whole and in order.
 TEST(BlockReaderTest, AThreadThatIsHeldUpReadsFewerBlocks) {
   TempTree tree;
   std::string bytes;
   for (int i = 0; i < 4000; ++i) bytes += "QX" + std::to_string(i) + "  .ZZ { TOWN ZZ 99501 }\n";
   tree.File("list.txt", bytes);
-  const BlockReader::Settings settings{.blockSize = 4096, .threads = 2, .buffersPerThread = 2};
-  std::atomic<int> blocksOf[2] = {0, 0};
+  const BlockReader::Settings settings{.blockSize = 4096, .threads = 2, .buffersPerThread = 3};
+  // The two reading threads' blocks, then those of the views' thread, which
+  // is made slower than the second reading thread so that it leaves that
+  // thread some blocks.
+  std::atomic<int> blocksOf[3] = {0, 0, 0};
+  std::atomic<int> wrongSlots{0};
   std::string text;
   {
     const int fd = ::open((tree.root() / "list.txt").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     BlockReader reader(fd, "list", settings, [&](std::size_t slot, std::string_view, const LineFacts&) {
       const std::size_t thread = slot / settings.buffersPerThread;
+      if (thread > 2) {
+        ++wrongSlots;
+        return;
+      }
       ++blocksOf[thread];
-      if (thread == 0) std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      if (thread != 1) std::this_thread::sleep_for(std::chrono::milliseconds(thread == 0 ? 5 : 1));
     });
     ASSERT_EQ(reader.threads(), 2u);
     BlockReader::View view;
@@ -189,9 +198,11 @@ TEST(BlockReaderTest, AThreadThatIsHeldUpReadsFewerBlocks) {
     ::close(fd);
   }
   EXPECT_EQ(text, bytes);
-  // Shared out by turns, each would read half (about 27 blocks); the thread
-  // that is not held up reads its two buffers' worth while the other reads one.
+  EXPECT_EQ(wrongSlots.load(), 0);
+  // Shared out by turns, the two would read alike; the one that is not held
+  // up reads its buffers' worth while the other reads one.
   EXPECT_GT(blocksOf[1].load(), blocksOf[0].load() * 3 / 2) << blocksOf[0] << " against " << blocksOf[1];
+  EXPECT_GT(blocksOf[2].load(), 0);
 }
 
 TEST(BlockReaderTest, EmptyFileGivesNoView) {

@@ -30,9 +30,7 @@ BlockReader::BlockReader(int fd, std::string name, const Settings& settings, Pre
   blocks_ = std::make_unique<Block[]>(SlotCount(settings_));
   placed_ = std::make_unique<std::atomic<int>[]>(SlotCount(settings_));
   try {
-    for (unsigned b = 0; b < settings_.buffersPerThread; ++b) {
-      blocks_[settings_.threads * settings_.buffersPerThread + b].data = MakePageBuffer(settings_.blockSize);
-    }
+    blocks_[SlotCount(settings_) - 1].data = MakePageBuffer(settings_.blockSize);
     viewsRead_ = true;
   } catch (const std::bad_alloc&) {
   }
@@ -145,17 +143,15 @@ void BlockReader::FindLines(Block& block) const {
       !block.facts.tally.allCrLf && NoCarriageReturn(data + block.headEnd, data + block.linesEnd);
 }
 
-// Reads the next block no thread has taken into the views' own buffer whose
-// block was taken longest ago, when that one is free; false when it is not.
+// Reads the next block no thread has taken into the views' own buffer when
+// that is free; false when it is not.
 // The views' thread then does a reader's work where it would sleep, and the
 // reading threads need not wake it so often.
 bool BlockReader::ReadOneOfTheViews() {
   if (!viewsRead_) return false;
-  const std::size_t slot =
-      settings_.threads * settings_.buffersPerThread + viewsRound_ % settings_.buffersPerThread;
+  const std::size_t slot = SlotCount(settings_) - 1;
   Block& block = blocks_[slot];
   if (block.state.load(std::memory_order_acquire) != Block::kFree) return false;
-  ++viewsRound_;
   const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
   Read(block, slot, index);
   block.state.store(Block::kFull, std::memory_order_relaxed);

@@ -78,9 +78,9 @@ class BlockReader {
 
   // The threads started. 0: none could be, and the file must be read another way.
   unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
-  // The reading threads' buffers, and as many of the views' own thread's.
+  // The reading threads' buffers, and the one of the views' own thread, last.
   static std::size_t SlotCount(const Settings& settings) {
-    return (std::size_t{settings.threads} + 1) * settings.buffersPerThread;
+    return std::size_t{settings.threads} * settings.buffersPerThread + 1;
   }
 
   // The next view; false at the end of the file. The view stays valid until
@@ -132,10 +132,9 @@ class BlockReader {
   std::size_t current_ = 0;            // the block the views are at
   std::size_t currentSlot_ = kNoSlot;  // its buffer
   // The views' thread reads a block into a buffer of its own, rather than
-  // sleep, when the next one is not read yet: false once it has no buffers
-  // or its blocks have reached the end of the file.
+  // sleep, when the next one is not read yet: false once it has no buffer or
+  // its block has reached the end of the file.
   bool viewsRead_ = false;
-  std::size_t viewsRound_ = 0;
   Phase phase_ = Phase::Head;
   bool finished_ = false;
   std::string carry_;  // lines across blocks, pieced together

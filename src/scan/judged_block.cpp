@@ -49,6 +49,9 @@ void JudgeBlock(SearchKind kind, std::string_view key, std::string_view needle, 
   judged.results.clear();
   judged.rest.clear();
   judged.restSetOut = false;
+  // The results' texts are at most the lines: room for that once, rather than
+  // doubling as they come, which leaves freed pieces of the heap in use.
+  judged.results.reserve(lines.size());
   const char* begin = lines.data();
   const char* end = begin + lines.size();
   const char* p = begin;

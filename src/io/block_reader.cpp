@@ -73,15 +73,20 @@ void BlockReader::Work(unsigned thread) {
     while ((state = block.state.load(std::memory_order_acquire)) == Block::kFull)
       WaitWhileEqual(block.state, Block::kFull);
     if (state == Block::kStopped) return;
-    const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
-    Read(block, slot, index);
+    const std::size_t index = ReadNextBlock(block, slot);
     int free = Block::kFree;
     if (!block.state.compare_exchange_strong(free, Block::kFull, std::memory_order_acq_rel)) return;
-    std::atomic<int>& place = placed_[index % SlotCount(settings_)];
+    std::atomic<int>& place = PlaceOf(index);
     place.store(static_cast<int>(slot) + 1, std::memory_order_release);
     WakeWaiters(place);
-    if (block.end || block.shrunk || block.error) return;
+    if (block.last()) return;
   }
+}
+
+std::size_t BlockReader::ReadNextBlock(Block& block, std::size_t slot) {
+  const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+  Read(block, slot, index);
+  return index;
 }
 
 void BlockReader::Read(Block& block, std::size_t slot, std::size_t index) {
@@ -152,16 +157,15 @@ bool BlockReader::ReadOneOfTheViews() {
   const std::size_t slot = SlotCount(settings_) - 1;
   Block& block = blocks_[slot];
   if (block.state.load(std::memory_order_acquire) != Block::kFree) return false;
-  const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
-  Read(block, slot, index);
+  const std::size_t index = ReadNextBlock(block, slot);
   block.state.store(Block::kFull, std::memory_order_relaxed);
-  placed_[index % SlotCount(settings_)].store(static_cast<int>(slot) + 1, std::memory_order_relaxed);
-  if (block.end || block.shrunk || block.error) viewsRead_ = false;
+  PlaceOf(index).store(static_cast<int>(slot) + 1, std::memory_order_relaxed);
+  if (block.last()) viewsRead_ = false;
   return true;
 }
 
 BlockReader::Block& BlockReader::WaitFor(std::size_t index) {
-  const std::atomic<int>& place = placed_[index % SlotCount(settings_)];
+  const std::atomic<int>& place = PlaceOf(index);
   int placed;
   while ((placed = place.load(std::memory_order_acquire)) == 0) {
     if (!ReadOneOfTheViews()) WaitWhileEqual(place, 0);
@@ -226,7 +230,7 @@ bool BlockReader::Next(View& view) {
       case Phase::Release:
         // The place first: the buffer's next block may be the one that
         // comes to this place.
-        placed_[current_ % SlotCount(settings_)].store(0, std::memory_order_relaxed);
+        PlaceOf(current_).store(0, std::memory_order_relaxed);
         block.state.store(Block::kFree, std::memory_order_release);
         WakeWaiters(block.state);
         ++current_;

@@ -103,11 +103,17 @@ class BlockReader {
     std::size_t headEnd = 0;   // [0, headEnd): the end of a line that began earlier
     std::size_t linesEnd = 0;  // [headEnd, linesEnd): whole lines; the rest goes on in the next block
     LineFacts facts;
+    // No block of the file comes after this one.
+    bool last() const { return end || shrunk || error; }
   };
   enum class Phase { Head, Lines, Release };
 
   void Work(unsigned thread);
   bool ReadOneOfTheViews();
+  // Takes the next block no thread has taken and reads it into `block`;
+  // returns the block's number.
+  std::size_t ReadNextBlock(Block& block, std::size_t slot);
+  std::atomic<int>& PlaceOf(std::size_t index) { return placed_[index % SlotCount(settings_)]; }
   void Read(Block& block, std::size_t slot, std::size_t index);
   void FindLines(Block& block) const;
   Block& WaitFor(std::size_t index);

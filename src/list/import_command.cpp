@@ -16,15 +16,8 @@ void Say(const std::string& text) { std::fprintf(stderr, "tarnwell-list: %s\n", 
 
 // Reads one file into the table; false when the file could not be read.
 bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& table, ImportCounts& counts) {
-  InputFile file(path);
-  std::optional<SourceFormat> format = request.format;
-  if (!format) format = DetectFormat(file.Peek(1 << 16));
-  if (!format) {
-    Say(ShellQuoted(path) + ": matches none of the formats (see --format in --help)");
-    return false;
-  }
   const std::string shown = ShownName(path);
-  ReadSource(file, *format, [&](const Parsed& parsed, SourcePlace place) {
+  const bool read = ReadSourceFile(path, request.format, [&](const Parsed& parsed, SourcePlace place) {
     switch (parsed.kind) {
       case Parsed::Kind::Entry:
         ++counts.read;
@@ -44,7 +37,8 @@ bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& t
       case Parsed::Kind::Skip: break;
     }
   });
-  return true;
+  if (!read) Say(ShellQuoted(path) + ": matches none of the formats (see --format in --help)");
+  return read;
 }
 
 }  // namespace

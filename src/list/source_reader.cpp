@@ -73,4 +73,12 @@ void ReadSource(InputFile& file, SourceFormat format, const Take& take) {
   for (std::size_t number = 1; file.NextLine(line, end); ++number) take(parse(line), {false, number});
 }
 
+bool ReadSourceFile(const std::string& path, std::optional<SourceFormat> format, const Take& take) {
+  InputFile file(path);
+  if (!format) format = DetectFormat(file.Peek(1 << 16));
+  if (!format) return false;
+  ReadSource(file, *format, take);
+  return true;
+}
+
 }  // namespace tarnwell::list

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "list/entry.h"
@@ -21,5 +22,11 @@ struct SourcePlace {
 // Throws FileError when the file cannot be read.
 void ReadSource(InputFile& file, SourceFormat format,
                 const std::function<void(const Parsed&, SourcePlace)>& take);
+
+// Opens `path` and reads it as ReadSource does: in `format`, or in the format
+// DetectFormat finds when none is given. false when no format fits (nothing
+// is handed over then). Throws FileError when the file cannot be read.
+bool ReadSourceFile(const std::string& path, std::optional<SourceFormat> format,
+                    const std::function<void(const Parsed&, SourcePlace)>& take);
 
 }  // namespace tarnwell::list

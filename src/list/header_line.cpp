@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "list/entry_date.h"
 #include "list/place_text.h"
 #include "list/route.h"
-#include "list/white_pages_entry.h"
 
 namespace tarnwell::list {
 namespace {
@@ -26,7 +26,7 @@ bool LooksLikeHeader(std::string_view line) {
   return line.size() > 2 && line.starts_with("R:") && line[2] >= '0' && line[2] <= '9';
 }
 
-Parsed ParseHeaderLine(std::string_view line) {
+Parsed ParseHeaderLine(std::string_view line, std::chrono::year_month_day today) {
   if (!LooksLikeHeader(line)) return Parsed::Skipped();
   line = SkipIndent(line);
   const std::string_view stamp = line.substr(2, line.find_first_of(" \t", 2) - 2);
@@ -34,7 +34,7 @@ Parsed ParseHeaderLine(std::string_view line) {
   if (slash == std::string_view::npos) return Parsed::Faulty("no time after the date");
   const int hour = TwoDigits(stamp.substr(slash + 1));
   const int minute = stamp.size() >= slash + 5 ? TwoDigits(stamp.substr(slash + 3)) : -1;
-  const std::optional<std::int64_t> date = DateFromDigits(stamp.substr(0, slash), hour, minute);
+  const std::optional<std::int64_t> date = DateFromDigits(stamp.substr(0, slash), today, hour, minute);
   if (!date) return Parsed::Faulty("no such date and time " + std::string(stamp));
 
   const std::size_t at = line.find('@', 2 + stamp.size());
@@ -61,5 +61,7 @@ Parsed ParseHeaderLine(std::string_view line) {
   }
   return Parsed::Of(std::move(entry));
 }
+
+Parsed ParseHeaderLine(std::string_view line) { return ParseHeaderLine(line, TodayByTheClock()); }
 
 }  // namespace tarnwell::list

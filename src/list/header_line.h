@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string_view>
 
 #include "list/entry.h"
@@ -13,7 +14,10 @@ bool LooksLikeHeader(std::string_view line);
 //   R:yymmdd/hhmm[Z] @:CALL.ROUTE ... [QTH] ...
 //   R:yymmdd/hhmm[Z] NUMBER@CALL.ROUTE ... [QTH] ...
 // The line describes the BBS that wrote it, so its bracketed QTH is that
-// BBS's place. Other lines are skipped. Pure.
+// BBS's place. Other lines are skipped. A two-digit year is read as of
+// `today` (YearOfTwoDigits). Pure.
+Parsed ParseHeaderLine(std::string_view line, std::chrono::year_month_day today);
+// The same, as of today by the clock.
 Parsed ParseHeaderLine(std::string_view line);
 
 }  // namespace tarnwell::list

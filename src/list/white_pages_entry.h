@@ -24,8 +24,4 @@ struct WhitePagesFields {
 // a guessed /G entry never gives a place. Pure.
 Parsed EntryFromWhitePages(const WhitePagesFields& fields);
 
-// Seconds since 1970 of a date written yymmdd (years 90 to 99 are 19xx, the
-// others 20xx) or yyyymmdd, at hh:mm; none for an impossible date.
-std::optional<std::int64_t> DateFromDigits(std::string_view digits, int hour = 0, int minute = 0);
-
 }  // namespace tarnwell::list

@@ -1,5 +1,6 @@
 #include "list/wp_update_line.h"
 
+#include "list/entry_date.h"
 #include "list/white_pages_entry.h"
 
 namespace tarnwell::list {
@@ -28,13 +29,13 @@ bool LooksLikeWpUpdate(std::string_view line) {
   return IsBlank(line[9]);
 }
 
-Parsed ParseWpUpdateLine(std::string_view line) {
+Parsed ParseWpUpdateLine(std::string_view line, std::chrono::year_month_day today) {
   // "On " and a digit begins an update line, readable or not.
   if (line.size() < 4 || !line.starts_with("On ") || line[3] < '0' || line[3] > '9') return Parsed::Skipped();
   std::string_view rest = line.substr(3);
   const std::string_view date = NextWord(rest);
   WhitePagesFields fields;
-  fields.date = DateFromDigits(date);
+  fields.date = DateFromDigits(date, today);
   if (!fields.date) return Parsed::Faulty("no such date " + std::string(date));
   std::string_view call = NextWord(rest);
   if (call.empty()) return Parsed::Faulty("no call sign after the date");
@@ -55,5 +56,7 @@ Parsed ParseWpUpdateLine(std::string_view line) {
   }
   return EntryFromWhitePages(fields);
 }
+
+Parsed ParseWpUpdateLine(std::string_view line) { return ParseWpUpdateLine(line, TodayByTheClock()); }
 
 }  // namespace tarnwell::list

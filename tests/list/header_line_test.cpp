@@ -37,6 +37,16 @@ TEST(ParseHeaderLine, ReadsBothFormsWithTheirPlace) {
   }
 }
 
+TEST(ParseHeaderLine, ReadsATwoDigitYearAsThePastOne) {
+  using namespace std::chrono_literals;
+  // 1989 stands before 2017, by the clock and as of a day given.
+  const char* old = "R:891231/2359Z 12@N6RME.CA.USA.NOAM [Placerville]";
+  EXPECT_EQ(ParseHeaderLine(old).entry.date, 631151940);
+  EXPECT_EQ(ParseHeaderLine(old, 2026y / 12 / 31).entry.date, 631151940);
+  EXPECT_EQ(ParseHeaderLine("R:270101/0000Z 1@N6RME.CA.USA.NOAM", 2026y / 12 / 31).entry.date, -1356998400);
+  EXPECT_EQ(ParseHeaderLine("R:260101/0000Z 1@N6RME.CA.USA.NOAM", 2026y / 1 / 1).entry.date, 1767225600);
+}
+
 TEST(ParseHeaderLine, ReportsBrokenHeadersAndSkipsTheRestOfAMessage) {
   for (const char* line : {"R:171318/1645Z @:N6RME.CA.USA", "R:171018 @:N6RME.CA.USA",
                            "R:171018/2599Z @:N6RME.CA", "R:171018/1645Z N6RME.CA.USA", "R:171018/1645Z @:"}) {

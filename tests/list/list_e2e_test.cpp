@@ -173,6 +173,16 @@ TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
       "routes); wrote 6 BBSs\n");
 }
 
+TEST_F(ListProgramTest, AHeaderOf1989IsOlderThanOneOf2017) {
+  // Two-digit years: 89 is 1989, so the place of 2017 wins.
+  tree_.File("mailbox",
+             "R:171018/1645Z @:N6RME.#NCA.CA.USA.NOAM #:461 [El Dorado] $:BID\r\n"
+             "R:891231/2359Z 12@N6RME.CA.USA.NOAM [Placerville]\r\n");
+  const Outcome outcome = List({"import", "mailbox"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+}
+
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   std::vector<std::string> args{"import"};
   for (const FormatFixture& fixture : Fixtures()) {

@@ -51,6 +51,15 @@ TEST(ParseWpUpdateLine, ReadsTheLinesAsSent) {
   }
 }
 
+TEST(ParseWpUpdateLine, ReadsATwoDigitYearAsThePastOne) {
+  using namespace std::chrono_literals;
+  const char* old = "On 891231 N6RME/I @ N6RME.CA.USA.NOAM zip 95667 Bob Placerville";
+  EXPECT_EQ(ParseWpUpdateLine(old).entry.date, 631065600);
+  EXPECT_EQ(ParseWpUpdateLine(old, 2026y / 12 / 31).entry.date, 631065600);
+  // In 2090 the same digits are 2089.
+  EXPECT_EQ(ParseWpUpdateLine("On 891231 N6RME/I @ N6RME.CA.USA.NOAM", 2090y / 1 / 1).entry.date, 3786825600);
+}
+
 TEST(ParseWpUpdateLine, ReportsBrokenLinesAndSkipsOtherText) {
   for (const char* line : {"On 111340 N0JAL/I @ N0JAL.OR.USA.NOAM zip ? a b", "On 1111 bad",
                            "On 111120 N0JAL/I N0JAL.OR.USA.NOAM zip ? a b", "On 111120 N0JAL/I @",

@@ -10,6 +10,7 @@
 #include "core/search_kinds.h"
 #include "find/batch_options.h"
 #include "find/batch_search.h"
+#include "io/line_writer.h"
 
 namespace tarnwell {
 namespace {
@@ -93,6 +94,8 @@ int RunFindCommand(std::span<const std::string_view> args) {
   }
   try {
     return RunBatchSearch(command.request);
+  } catch (const ReaderGone&) {
+    throw;  // the program ends quietly, as a filter does
   } catch (const RunError& failure) {
     ReportFailure(failure.what(), failure.number());
   } catch (const Refusal& refusal) {

@@ -214,13 +214,20 @@ void LineReader::EndBeforeTheUnfinishedLine() {
 }
 
 bool LineReader::Next(std::string_view& line) {
+  LineEnd end;
+  return Next(line, end);
+}
+
+bool LineReader::Next(std::string_view& line, LineEnd& lineEnd) {
   const std::string_view text = Fill();
   if (text.empty()) return false;
   const char* p = text.data();
   const char* end = p + text.size();
   const char* stop = FindLineEnd(p, end);
   line = std::string_view(p, static_cast<std::size_t>(stop - p));
-  Consume(static_cast<std::size_t>(stop - p) + (stop == end ? 0 : LineEndLength(stop, end)));
+  const std::size_t endLength = stop == end ? 0 : LineEndLength(stop, end);
+  lineEnd = endLength == 0 ? LineEnd::None : endLength == 2 ? LineEnd::CrLf : *stop == '\n' ? LineEnd::Lf : LineEnd::Cr;
+  Consume(static_cast<std::size_t>(stop - p) + endLength);
   return true;
 }
 

@@ -35,6 +35,10 @@ class LineReader {
   // until the next call. Read failures throw RunError; a termination signal
   // while a read waits throws TerminationRequest.
   bool Next(std::string_view& line);
+  // How the line that Next gave ended.
+  enum class LineEnd { CrLf, Lf, Cr, None };
+  // As Next, and how the line ended (None: the file's last line, without one).
+  bool Next(std::string_view& line, LineEnd& end);
 
   // While a read waits for a pipe or a terminal, `check` is called about
   // every kWaitCheckInterval (the scan's keyboard check, so that keys act as

@@ -64,6 +64,10 @@ LineWriter LineWriter::Wrap(int fd, std::string name, LineEnd lineEnd) {
   return LineWriter(std::move(copy), std::move(name), lineEnd);
 }
 
+LineWriter LineWriter::Adopt(UniqueFd fd, std::string name, LineEnd lineEnd) {
+  return LineWriter(std::move(fd), std::move(name), lineEnd);
+}
+
 LineWriter::LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd)
     : name_(std::move(name)), fd_(std::move(fd)), toTerminal_(::isatty(fd_.get()) == 1), lineEnd_(lineEnd) {
   try {
@@ -83,21 +87,58 @@ LineWriter::~LineWriter() {
 }
 
 void LineWriter::WriteOut(const char* p, std::size_t n) {
-  std::string shown;
-  if (toTerminal_) shown = TerminalGlyphs({p, n}, LineEndBytes::Kept);
-  if (const int err = WriteAll(fd_.get(), toTerminal_ ? std::string_view(shown) : std::string_view(p, n));
-      err != 0) {
-    Fail(err);
+  if (!toTerminal_) return WriteAsIs({p, n});
+  WriteAsIs(TerminalGlyphs({p, n}, LineEndBytes::Kept));
+}
+
+void LineWriter::WriteAsIs(std::string_view bytes) {
+  std::size_t written = 0;
+  int err = 0;
+  try {
+    err = WriteAll(fd_.get(), bytes, &written);
+  } catch (const TerminationRequest&) {
+    NoteWritten(bytes.substr(0, written));
+    failed_ = true;
+    used_ = 0;
+    CutBackToLastLineEnd();
+    throw;
+  }
+  NoteWritten(bytes.substr(0, written));
+  if (err != 0) Fail(err);
+}
+
+void LineWriter::NoteWritten(std::string_view bytes) {
+  const std::size_t last = bytes.rfind('\n');
+  sinceLineEnd_ = last == std::string_view::npos ? sinceLineEnd_ + bytes.size() : bytes.size() - last - 1;
+}
+
+// Only a regular file can be cut; where it ends is where this descriptor's
+// writes ended (for an appended file too: each write moves the offset to the
+// end).
+void LineWriter::CutBackToLastLineEnd() noexcept {
+  if (sinceLineEnd_ == 0) return;
+  struct stat info {};
+  if (::fstat(fd_.get(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const off_t at = ::lseek(fd_.get(), 0, SEEK_CUR);
+  if (at < 0 || static_cast<std::uintmax_t>(at) < sinceLineEnd_) return;
+  if (::ftruncate(fd_.get(), at - static_cast<off_t>(sinceLineEnd_)) == 0) {
+    ::lseek(fd_.get(), at - static_cast<off_t>(sinceLineEnd_), SEEK_SET);
+    sinceLineEnd_ = 0;
   }
 }
 
 void LineWriter::Fail(int err) {
   failed_ = true;
   used_ = 0;
+  CutBackToLastLineEnd();
+  if (err == EPIPE) {
+    throw ReaderGone(ErrorNumberFromErrno(FileOperation::Write, err), name_ + ": " + std::strerror(err));
+  }
   RaiseFileError(FileOperation::Write, err, name_);
 }
 
 void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
+  if (failed_) return;  // the failure is told already; no line may follow the gap
   std::size_t total = 0;
   for (std::string_view piece : pieces) total += piece.size();
   // A terminal gets glyphs, converted a piece at a time; little in all, or
@@ -137,13 +178,18 @@ void LineWriter::WriteLinesGathered(std::span<const std::string_view> pieces) {
     // Drop what was written; a piece written in part stays, with its rest.
     auto left = static_cast<std::size_t>(put);
     std::size_t done = 0;
-    while (done < vectors.size() && left >= vectors[done].iov_len) left -= vectors[done++].iov_len;
+    while (done < vectors.size() && left >= vectors[done].iov_len) {
+      NoteWritten({static_cast<const char*>(vectors[done].iov_base), vectors[done].iov_len});
+      left -= vectors[done++].iov_len;
+    }
+    if (left > 0) NoteWritten({static_cast<const char*>(vectors[done].iov_base), left});
     vectors.erase(vectors.begin(), vectors.begin() + static_cast<std::ptrdiff_t>(done));
     skip = left;
   }
 }
 
 void LineWriter::WriteStyledLine(std::span<const StyledPiece> pieces) {
+  if (failed_) return;  // the failure is told already; no line may follow the gap
   constexpr std::string_view kPlainStyle = "\x1b[m";
   std::string line;
   for (const StyledPiece& piece : pieces) {
@@ -163,7 +209,7 @@ void LineWriter::WriteStyledLine(std::span<const StyledPiece> pieces) {
   // Shown as glyphs already: past the conversion that the buffer's bytes get.
   Flush();
   line += lineEndText();
-  if (const int err = WriteAll(fd_.get(), line); err != 0) Fail(err);
+  WriteAsIs(line);
 }
 
 void LineWriter::Append(std::string_view bytes) {
@@ -172,6 +218,7 @@ void LineWriter::Append(std::string_view bytes) {
 }
 
 void LineWriter::WriteLine(std::string_view text) {
+  if (failed_) return;  // the failure is told already; no line may follow the gap
   const std::string_view end = lineEndText();
   if (used_ + text.size() + end.size() > kBufferSize) {
     Flush();
@@ -189,6 +236,7 @@ void LineWriter::WriteLine(std::string_view text) {
 }
 
 void LineWriter::WriteLines(std::string_view lines) {
+  if (failed_) return;  // the failure is told already; no line may follow the gap
   if (used_ + lines.size() <= kBufferSize) {
     Append(lines);
     return;
@@ -202,10 +250,15 @@ void LineWriter::WriteLines(std::string_view lines) {
 }
 
 void LineWriter::Flush() {
-  if (!fd_.valid() || used_ == 0) return;
+  if (!fd_.valid() || used_ == 0 || failed_) return;
   const std::size_t n = used_;
   used_ = 0;
   WriteOut(buffer_.get(), n);
+}
+
+void LineWriter::Sync() {
+  Flush();
+  if (::fsync(fd_.get()) != 0 && errno != EINVAL && errno != EROFS) Fail(errno);
 }
 
 void LineWriter::Close() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/run_error.h"
 #include "io/unique_fd.h"
 
 namespace tarnwell {
@@ -12,7 +13,10 @@ namespace tarnwell {
 // Writes a text file line by line through a buffer. Each line is its text
 // followed by the writer's line end. The buffer only ever holds whole lines, so
 // whatever ends the writer (Close, an error unwinding the stack) leaves whole
-// lines in the file. A writer whose file is a terminal writes each byte of
+// lines in the file; a write that fails part of the way (a full disk, the
+// file-size limit) or that an ending signal cuts short is cut back to the
+// last line end that reached a regular file, so that nothing after it, an
+// appended file included, begins inside a line. A writer whose file is a terminal writes each byte of
 // a line as the glyph it stands for (line ends as they are), so that no data
 // byte reaches a terminal raw.
 class LineWriter {
@@ -39,6 +43,8 @@ class LineWriter {
   // Writes to a descriptor that stays open after Close (standard output):
   // the writer works on a duplicate of it.
   static LineWriter Wrap(int fd, std::string name, LineEnd lineEnd = LineEnd::CrLf);
+  // Takes a descriptor the caller opened (ReplacingFile's temporary file).
+  static LineWriter Adopt(UniqueFd fd, std::string name, LineEnd lineEnd = LineEnd::CrLf);
 
   LineWriter(LineWriter&&) noexcept = default;
   LineWriter& operator=(LineWriter&&) = delete;
@@ -75,6 +81,8 @@ class LineWriter {
   void WriteStyledLine(std::span<const StyledPiece> pieces);
   // Hands the buffered lines to the system.
   void Flush();
+  // Flushes and waits until the file's data is on the medium; throws RunError.
+  void Sync();
   // Flushes and closes; throws RunError on any failure. Nothing is written
   // afterwards.
   void Close();
@@ -92,6 +100,9 @@ class LineWriter {
   LineWriter(UniqueFd fd, std::string name, LineEnd lineEnd);
   void Append(std::string_view bytes);
   void WriteOut(const char* p, std::size_t n);
+  void WriteAsIs(std::string_view bytes);
+  void NoteWritten(std::string_view bytes);
+  void CutBackToLastLineEnd() noexcept;
   [[noreturn]] void Fail(int err);
 
   std::string name_;
@@ -102,6 +113,15 @@ class LineWriter {
   LineEnd lineEnd_ = LineEnd::CrLf;
   std::unique_ptr<char[]> buffer_;
   std::size_t used_ = 0;
+  // Bytes that reached the file after the last line end that did.
+  std::size_t sinceLineEnd_ = 0;
+};
+
+// A write that failed because the reader of a pipe went away (EPIPE): error
+// 57 as any device failure, except to a filter, which ends quietly then.
+class ReaderGone : public RunError {
+ public:
+  using RunError::RunError;
 };
 
 }  // namespace tarnwell

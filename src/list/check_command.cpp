@@ -1,27 +1,30 @@
 #include "list/check_command.h"
 
-#include <cstdio>
+#include <unistd.h>
 
+#include "core/run_error.h"
 #include "core/shell_quote.h"
 #include "fs/file_identity.h"
-#include "list/input_file.h"
+#include "io/line_reader.h"
+#include "io/line_writer.h"
 #include "list/line_checks.h"
 #include "list/list_fixer.h"
+#include "list/list_output.h"
+#include "list/shown_text.h"
 
 namespace tarnwell::list {
 namespace {
 
-void Say(const std::string& text) { std::fprintf(stderr, "tarnwell-list: %s\n", text.c_str()); }
+using LineEnd = LineReader::LineEnd;
 
-void Report(std::FILE* to, const std::string& where, std::string_view call, const std::string& message) {
+std::string ReportLine(const std::string& where, std::string_view call, const std::string& message) {
   std::string line = where + ": ";
   if (!call.empty()) {
     line += call;
     line += ": ";
   }
   line += message;
-  line += '\n';
-  std::fputs(line.c_str(), to);
+  return line;
 }
 
 struct LineEndCounts {
@@ -30,11 +33,11 @@ struct LineEndCounts {
 };
 
 LineEndCounts CountLineEnds(const std::string& path) {
-  InputFile file(path);
+  LineReader file = LineReader::Open(path);
   LineEndCounts counts;
-  std::string line;
+  std::string_view line;
   LineEnd end;
-  while (file.NextLine(line, end)) {
+  while (file.Next(line, end)) {
     if (end == LineEnd::CrLf)
       ++counts.crlf;
     else if (end != LineEnd::None)
@@ -43,21 +46,21 @@ LineEndCounts CountLineEnds(const std::string& path) {
   return counts;
 }
 
-// The findings of one list; the count of them.
-std::size_t CheckList(const std::string& path) {
+// The findings of one list, on `out`; the count of them.
+std::size_t CheckList(const std::string& path, LineWriter& out) {
   const LineEndCounts ends = CountLineEnds(path);
   const std::string shown = ShownName(path);
   std::size_t findings = 0;
   if (ends.crlf < ends.other) {
-    Report(stdout, shown + ":1", {},
-           "the lines do not end with CR LF: the interactive search reads such lines as one");
+    out.WriteLine(ReportLine(shown + ":1", {},
+                             "the lines do not end with CR LF: the interactive search reads such lines as one"));
     ++findings;
   }
-  InputFile file(path);
+  LineReader file = LineReader::Open(path);
   DuplicateCalls duplicates;
-  std::string line;
+  std::string_view line;
   LineEnd end;
-  for (std::size_t number = 1; file.NextLine(line, end); ++number) {
+  for (std::size_t number = 1; file.Next(line, end); ++number) {
     const std::string where = shown + ":" + std::to_string(number);
     std::vector<Finding> found;
     if (!IsCommentOrBlank(line)) {
@@ -72,7 +75,7 @@ std::size_t CheckList(const std::string& path) {
                            ", where the other lines end with CR LF"});
     }
     const std::string_view call = IsCommentOrBlank(line) ? std::string_view() : CutLine(line).call;
-    for (const Finding& finding : found) Report(stdout, where, call, finding.message);
+    for (const Finding& finding : found) out.WriteLine(ReportLine(where, call, finding.message));
     findings += found.size();
   }
   return findings;
@@ -89,30 +92,31 @@ int FixLists(const ListRequest& request) {
   ListFixer fixer;
   try {
     for (const std::string& path : request.files) {
-      InputFile file(path);
+      LineReader file = LineReader::Open(path);
       const std::string shown = ShownName(path);
-      std::string line;
-      LineEnd end;
-      for (std::size_t number = 1; file.NextLine(line, end); ++number) {
+      std::string_view line;
+      for (std::size_t number = 1; file.Next(line); ++number) {
         fixer.AddLine(line, shown + ":" + std::to_string(number));
       }
     }
-  } catch (const FileError& error) {
+  } catch (const RunError& error) {
     Say(std::string(error.what()) + "; nothing was written");
     return 2;
   }
   const ListFixer::Result result = fixer.Finish();
   try {
-    OutputFile output(request.outputPath);
-    for (const std::string& line : result.lines) output.WriteLine(line);
-    output.Close();
-  } catch (const FileError& error) {
-    Say(error.what());
+    ListOutput output(request.outputPath);
+    for (const std::string& line : result.lines) output.lines().WriteLine(line);
+    output.Commit();
+  } catch (const ReaderGone&) {
+    throw;
+  } catch (const RunError& error) {
+    SayFailure(error, request.outputPath.empty() ? "" : "; the file was left as it was");
     return 2;
   }
   bool left = false;
   for (const FixReport& report : result.reports) {
-    Report(stderr, report.where, report.call, report.text);
+    ToStandardError(ReportLine(report.where, report.call, report.text));
     left = left || report.left;
   }
   return left ? 1 : 0;
@@ -121,20 +125,29 @@ int FixLists(const ListRequest& request) {
 }  // namespace
 
 int RunCheck(const ListRequest& request) {
-  std::fflush(stdout);
   if (request.fix) return FixLists(request);
   std::size_t findings = 0;
   bool failed = false;
+  LineWriter out = LineWriter::Wrap(STDOUT_FILENO, "standard output", LineWriter::LineEnd::Lf);
   for (const std::string& path : request.files) {
     try {
-      findings += CheckList(path);
-    } catch (const FileError& error) {
-      std::fflush(stdout);
+      findings += CheckList(path, out);
+    } catch (const ReaderGone&) {
+      throw;
+    } catch (const RunError& error) {
+      out.Flush();
       Say(error.what());
       failed = true;
     }
   }
-  if (std::fflush(stdout) != 0) failed = true;
+  try {
+    out.Close();
+  } catch (const ReaderGone&) {
+    throw;
+  } catch (const RunError& error) {
+    SayFailure(error);
+    failed = true;
+  }
   if (failed) return 2;
   return findings > 0 ? 1 : 0;
 }

@@ -1,18 +1,17 @@
 #include "list/import_command.h"
 
-#include <cstdio>
-
+#include "core/run_error.h"
 #include "core/shell_quote.h"
 #include "fs/file_identity.h"
+#include "io/line_writer.h"
 #include "list/bbs_table.h"
-#include "list/input_file.h"
 #include "list/list_line.h"
+#include "list/list_output.h"
+#include "list/shown_text.h"
 #include "list/source_reader.h"
 
 namespace tarnwell::list {
 namespace {
-
-void Say(const std::string& text) { std::fprintf(stderr, "tarnwell-list: %s\n", text.c_str()); }
 
 // Reads one file into the table; false when the file could not be read.
 bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& table, ImportCounts& counts) {
@@ -31,7 +30,7 @@ bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& t
         ++counts.faults;
         const std::string where = place.record ? ": record " + std::to_string(place.number) + ": "
                                                : ":" + std::to_string(place.number) + ": ";
-        std::fprintf(stderr, "%s%s%s\n", shown.c_str(), where.c_str(), parsed.why.c_str());
+        ToStandardError(shown + where + parsed.why);
         break;
       }
       case Parsed::Kind::Skip: break;
@@ -59,7 +58,7 @@ int RunImport(const ListRequest& request) {
   for (const std::string& path : request.files) {
     try {
       if (!ImportFile(path, request, table, counts)) fileFailed = true;
-    } catch (const FileError& error) {
+    } catch (const RunError& error) {
       Say(error.what());
       fileFailed = true;
     }
@@ -70,12 +69,19 @@ int RunImport(const ListRequest& request) {
     return 2;
   }
   const std::vector<Entry> entries = table.Sorted(counts);
+  if (entries.empty()) {
+    // An empty list would only take the place of one that has BBSs in it.
+    Say(DescribeCounts(counts) + "; no BBS is left to write, so nothing was written");
+    return 2;
+  }
   try {
-    OutputFile output(request.outputPath);
-    for (const Entry& entry : entries) output.WriteLine(FormatListLine(entry));
-    output.Close();
-  } catch (const FileError& error) {
-    Say(error.what());
+    ListOutput output(request.outputPath);
+    for (const Entry& entry : entries) output.lines().WriteLine(FormatListLine(entry));
+    output.Commit();
+  } catch (const ReaderGone&) {
+    throw;
+  } catch (const RunError& error) {
+    SayFailure(error, request.outputPath.empty() ? "" : "; the file was left as it was");
     return 2;
   }
   counts.written = entries.size();

@@ -1,7 +1,12 @@
 #include "list/source_reader.h"
 
+#include <sys/stat.h>
+
+#include <string_view>
 #include <vector>
 
+#include "io/line_reader.h"
+#include "io/read_bytes.h"
 #include "list/header_line.h"
 #include "list/hroute_line.h"
 #include "list/list_line.h"
@@ -15,13 +20,18 @@ namespace {
 
 using Take = std::function<void(const Parsed&, SourcePlace)>;
 
-void ReadWpSys(InputFile& file, const Take& take) {
-  const std::string head = file.Peek(kWpSysLongRecord * 64);
+constexpr std::size_t kDetectionBytes = std::size_t{1} << 16;
+
+void ReadWpSys(LineReader& file, const Take& take) {
+  const int fd = file.descriptor();
+  struct stat info {};
+  const std::uintmax_t fileSize = ::fstat(fd, &info) == 0 ? static_cast<std::uintmax_t>(info.st_size) : 0;
+  const std::string head = PeekBytes(fd, kWpSysLongRecord * 64, file.name());
   const std::size_t size =
-      ChooseWpSysRecordSize(file.size(), {reinterpret_cast<const unsigned char*>(head.data()), head.size()});
+      ChooseWpSysRecordSize(fileSize, {reinterpret_cast<const unsigned char*>(head.data()), head.size()});
   std::vector<unsigned char> record(size);
   for (std::size_t number = 1;; ++number) {
-    const std::size_t got = file.Read(record);
+    const std::size_t got = ReadBytes(fd, record, file.name());
     if (got == 0) break;
     if (got < size) {
       take(Parsed::Faulty("a partial record of " + std::to_string(got) + " bytes at the end (records of " +
@@ -36,11 +46,10 @@ void ReadWpSys(InputFile& file, const Take& take) {
   }
 }
 
-void ReadWpCfg(InputFile& file, const Take& take) {
+void ReadWpCfg(LineReader& file, const Take& take) {
   WpCfgReader reader;
-  std::string line;
-  LineEnd end;
-  for (std::size_t number = 1; file.NextLine(line, end); ++number) {
+  std::string_view line;
+  for (std::size_t number = 1; file.Next(line); ++number) {
     if (std::optional<Parsed> parsed = reader.Feed(line)) {
       take(*parsed, {false, parsed->kind == Parsed::Kind::Fault ? number : reader.groupLine()});
     }
@@ -53,29 +62,28 @@ Parsed ReadMessageLine(std::string_view line) {
   return ParseWpUpdateLine(line);
 }
 
-}  // namespace
-
-void ReadSource(InputFile& file, SourceFormat format, const Take& take) {
-  if (format == SourceFormat::WpSys) return ReadWpSys(file, take);
-  if (format == SourceFormat::WpCfg) return ReadWpCfg(file, take);
-  Parsed (*parse)(std::string_view) = nullptr;
-  switch (format) {
-    case SourceFormat::WpUpdates: parse = ParseWpUpdateLine; break;
-    case SourceFormat::Messages: parse = ReadMessageLine; break;
-    case SourceFormat::Hroute: parse = ParseHrouteLine; break;
-    case SourceFormat::Wpagebbs: parse = ParseWpagebbsLine; break;
-    case SourceFormat::List: parse = ParseListLine; break;
-    case SourceFormat::WpSys:
-    case SourceFormat::WpCfg: break;
-  }
-  std::string line;
-  LineEnd end;
-  for (std::size_t number = 1; file.NextLine(line, end); ++number) take(parse(line), {false, number});
+void ReadLines(LineReader& file, Parsed (*parse)(std::string_view), const Take& take) {
+  std::string_view line;
+  for (std::size_t number = 1; file.Next(line); ++number) take(parse(line), {false, number});
 }
 
+void ReadSource(LineReader& file, SourceFormat format, const Take& take) {
+  switch (format) {
+    case SourceFormat::WpSys: return ReadWpSys(file, take);
+    case SourceFormat::WpCfg: return ReadWpCfg(file, take);
+    case SourceFormat::WpUpdates: return ReadLines(file, ParseWpUpdateLine, take);
+    case SourceFormat::Messages: return ReadLines(file, ReadMessageLine, take);
+    case SourceFormat::Hroute: return ReadLines(file, ParseHrouteLine, take);
+    case SourceFormat::Wpagebbs: return ReadLines(file, ParseWpagebbsLine, take);
+    case SourceFormat::List: return ReadLines(file, ParseListLine, take);
+  }
+}
+
+}  // namespace
+
 bool ReadSourceFile(const std::string& path, std::optional<SourceFormat> format, const Take& take) {
-  InputFile file(path);
-  if (!format) format = DetectFormat(file.Peek(1 << 16));
+  LineReader file = LineReader::Open(path);
+  if (!format) format = DetectFormat(PeekBytes(file.descriptor(), kDetectionBytes, file.name()));
   if (!format) return false;
   ReadSource(file, *format, take);
   return true;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "list/entry.h"
-#include "list/input_file.h"
 #include "list/source_format.h"
 
 namespace tarnwell::list {
@@ -16,16 +15,13 @@ struct SourcePlace {
   std::size_t number = 0;
 };
 
-// Reads every line or record of `file` in `format` and hands each result to
-// `take`, in file order. A file of binary white pages whose size is no
-// multiple of its record size ends with a fault for the partial record.
-// Throws FileError when the file cannot be read.
-void ReadSource(InputFile& file, SourceFormat format,
-                const std::function<void(const Parsed&, SourcePlace)>& take);
-
-// Opens `path` and reads it as ReadSource does: in `format`, or in the format
-// DetectFormat finds when none is given. false when no format fits (nothing
-// is handed over then). Throws FileError when the file cannot be read.
+// Opens `path` and reads every line or record of it in `format`, or in the
+// format DetectFormat finds when none is given, handing each result to
+// `take` in file order. Text is read as the searches read it (io's line
+// reader: NUL bytes dropped before the lines are cut). A file of binary
+// white pages whose size is no multiple of its record size ends with a fault
+// for the partial record. false when no format fits (nothing is handed over
+// then). Throws RunError when the file cannot be opened or read.
 bool ReadSourceFile(const std::string& path, std::optional<SourceFormat> format,
                     const std::function<void(const Parsed&, SourcePlace)>& take);
 

@@ -91,7 +91,7 @@ class Scanner {
   // bytes used.
   std::size_t Scan(std::string_view block, const LineFacts& facts, const JudgedBlock* judged) {
     facts_ = facts;
-    const PendingFlush flushAtEnd{*this};
+    PendingFlush flushAtEnd{*this};
     const char* begin = block.data();
     const char* end = begin + block.size();
     viewEnd_ = end;
@@ -99,6 +99,7 @@ class Scanner {
     const char* stop = !fastPath_ ? ScanEach(begin, end)
                        : judged   ? ScanJudged(begin, end, *judged)
                                   : ScanFast(begin, end);
+    flushAtEnd.Now();
     if (countLines_) {
       // The lines read are those before where the scan stopped; only the
       // list's last line can lack a line end.
@@ -154,13 +155,17 @@ class Scanner {
   // before any other line reaches that file; also when a failure unwinds the
   // scan, so that the file holds every line before the failure (as the
   // writer's own buffer does).
+  // A failure of those writes is thrown by Now(), never by the destructor,
+  // which runs only while another failure unwinds (and that one is told).
   struct PendingFlush {
     Scanner& scanner;
+    bool done = false;
+    void Now() {
+      done = true;
+      scanner.EndRest();
+    }
     ~PendingFlush() {
-      if (std::uncaught_exceptions() == 0) {
-        scanner.EndRest();
-        return;
-      }
+      if (done) return;
       try {
         scanner.EndRest();
       } catch (...) {

@@ -375,7 +375,21 @@ TEST_F(FailureTest, OutputPipeWhoseReaderGoesAwayIsADeviceFailure) {
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(57, "LONG.TXT"));
 }
 
-TEST_F(FailureTest, OutputOverTheFileSizeLimitIsAFullDisk) {
+// The file-size limit stops the writes part of the way through a line, for
+// the output file as for the remaining-records file: a full disk, shown and
+// logged, and the file cut back to its last whole line.
+struct SizeLimitCase {
+  const char* name;
+  const char* output;
+  const char* remaining;
+  const char* written;  // the file that reaches the limit
+};
+void PrintTo(const SizeLimitCase& c, std::ostream* out) { *out << c.name; }
+
+class SizeLimitTest : public FailureTest, public ::testing::WithParamInterface<SizeLimitCase> {};
+
+TEST_P(SizeLimitTest, IsAFullDiskWithWholeLinesInTheFile) {
+  const SizeLimitCase& c = GetParam();
   const LongList list(20000);
   Write("long.txt", list.text);
   rlimit before{};
@@ -386,7 +400,7 @@ TEST_F(FailureTest, OutputOverTheFileSizeLimitIsAFullDisk) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
   auto term = Start();
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
-  ChooseFiles(*term, "long.txt", "out.txt", "");
+  ChooseFiles(*term, "long.txt", c.output, c.remaining);
   PickKind(*term, "s");
   TypeKey(*term, "ZZ");
   term->Type(keys::kEnter);
@@ -396,8 +410,22 @@ TEST_F(FailureTest, OutputOverTheFileSizeLimitIsAFullDisk) {
                           CentredRow("Searching for  ZZ  Hit space to stop"));
   EXPECT_TRUE(term->LineMode());
   EXPECT_EQ(Read("ERROR.LOG"), LogEntry(61, "LONG.TXT"));
-  EXPECT_EQ(Read("OUT.TXT").size(), limited.rlim_cur);
+  const std::string written = Read(c.written);
+  EXPECT_GT(written.size(), limited.rlim_cur - 200);
+  EXPECT_LE(written.size(), limited.rlim_cur);
+  // Whole lines of what the file would have held, from the first on.
+  std::string whole;
+  for (std::size_t i = 0; i < list.lines.size(); ++i) {
+    if (list.result[i] == (std::string_view(c.written) == "OUT.TXT")) whole += list.lines[i] + "\r\n";
+  }
+  EXPECT_EQ(whole.compare(0, written.size(), written), 0);
+  EXPECT_TRUE(written.ends_with("\r\n")) << written.substr(written.size() - std::min<std::size_t>(40, written.size()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, SizeLimitTest,
+                         ::testing::Values(SizeLimitCase{"OutputFile", "out.txt", "", "OUT.TXT"},
+                                           SizeLimitCase{"RemainingRecordsFile", "", "rest.txt", "REST.TXT"}),
+                         test::CaseName{});
 
 // A termination signal while the program waits in a system call that may
 // wait for ever: for a list that became a pipe without a writer after the

@@ -348,6 +348,67 @@ TEST_F(FindTest, SearchesOnWithTheThreadsThatCouldStart) {
   }
 }
 
+// A write that fails part of the way, past the file-size limit or on a full
+// device, for each file the search writes: a full disk (61) and status 2,
+// and the file ends at its last whole line, so that a later --append goes
+// on after a whole line too.
+struct FailedWriteCase {
+  const char* name;
+  const char* command;  // run by sh in the test's directory; $FIND is the program
+  const char* file;     // the file left behind, or empty
+  bool results;         // the file holds results (state ZZ), else every line
+  const char* before;   // what the file held before the runs
+};
+void PrintTo(const FailedWriteCase& c, std::ostream* out) { *out << c.name; }
+
+class FailedWriteTest : public FindTest, public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FailedWriteTest, IsAFullDiskAndLeavesWholeLines) {
+  const FailedWriteCase& c = GetParam();
+  std::string big;
+  std::string results;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string state = i % 5 == 0 ? "YY" : "ZZ";
+    const std::string line =
+        "QX" + std::to_string(10000 + i) + "AB  .#RGN." + state + ".CTRY.CONT { TOWN " + state + " 99501 }\r\n";
+    big += line;
+    if (state == "ZZ") results += line;
+  }
+  tree_.File("big.txt", big);
+  if (*c.file != '\0') tree_.File(c.file, c.before);
+  const ChildOutcome run = RunChild({.binary = "/bin/sh",
+                                     .args = {"-c", c.command},
+                                     .env = {std::string("FIND=") + kFindBinary}});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_NE(run.err.find("Disk full (61)"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
+  if (*c.file == '\0') return;
+  const std::string written = tree_.Read(c.file);
+  ASSERT_TRUE(written.starts_with(c.before));
+  const std::string added = written.substr(std::string_view(c.before).size());
+  EXPECT_GT(added.size(), 1000u);
+  EXPECT_EQ((c.results ? results : big).compare(0, added.size(), added), 0);
+  EXPECT_TRUE(added.ends_with("\r\n")) << added.substr(added.size() - std::min<std::size_t>(40, added.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedWriteTest,
+    ::testing::Values(
+        FailedWriteCase{"OutputPastTheSizeLimit", "ulimit -f 100 && exec \"$FIND\" -S ZZ big.txt --output f.txt",
+                        "f.txt", true, ""},
+        FailedWriteCase{"RemainingPastTheSizeLimit",
+                        "ulimit -f 100 && exec \"$FIND\" -S QQ big.txt --remaining r.txt", "r.txt", false, ""},
+        FailedWriteCase{"RemainingOnAFullDevice", "exec \"$FIND\" -S QQ big.txt --remaining /dev/full -q", "",
+                        false, ""},
+        FailedWriteCase{"StandardOutputPastTheSizeLimit", "ulimit -f 100 && exec \"$FIND\" -S ZZ big.txt --crlf > o.txt",
+                        "o.txt", true, ""},
+        // The second run finds the file at its limit and adds nothing.
+        FailedWriteCase{"AppendedTwicePastTheSizeLimit",
+                        "ulimit -f 100 && \"$FIND\" -S ZZ big.txt --output a.txt --append;"
+                        " exec \"$FIND\" -S ZZ big.txt --output a.txt --append",
+                        "a.txt", true, "KEPT  .#A.ZZ { OLD ZZ 1 }\r\n"}),
+    test::CaseName{});
+
 TEST_F(FindTest, EndsQuietlyWhenTheReaderGoesAway) {
   std::string big;
   for (int i = 0; i < 8000; ++i) big += kListCrLf;

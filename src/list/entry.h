@@ -31,8 +31,14 @@ struct Parsed {
   Kind kind = Kind::Skip;
   Entry entry{};
   std::string why{};
+  // For an entry: each field that could not be read (FieldFault) and was
+  // left out of it, said as `why` says a fault. Reported and counted as
+  // faults are; the entry goes into the list without those fields.
+  std::vector<std::string> faults{};
 
-  static Parsed Of(Entry entry) { return {Kind::Entry, std::move(entry), {}}; }
+  static Parsed Of(Entry entry, std::vector<std::string> faults = {}) {
+    return {Kind::Entry, std::move(entry), {}, std::move(faults)};
+  }
   static Parsed Skipped() { return {}; }
   static Parsed Dropped(std::string why) { return {Kind::Drop, {}, std::move(why)}; }
   static Parsed Faulty(std::string why) { return {Kind::Fault, {}, std::move(why)}; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "list/entry_date.h"
+#include "list/field_bytes.h"
 #include "list/place_text.h"
 #include "list/route.h"
 
@@ -42,7 +43,10 @@ Parsed ParseHeaderLine(std::string_view line, std::chrono::year_month_day today)
   std::size_t start = at + 1;
   if (start < line.size() && line[start] == ':') ++start;
   const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-  Address address = SplitAddress(line.substr(start, end - start));
+  const std::string_view bbs = line.substr(start, end - start);
+  if (const std::string fault = FieldFault(bbs, FieldShape::Word); !fault.empty())
+    return Parsed::Faulty("the BBS address " + fault);
+  Address address = SplitAddress(bbs);
   if (address.call.empty()) return Parsed::Faulty("no BBS address after \"@\"");
   if (!IsCallSign(address.call)) return Parsed::Faulty("the BBS " + address.call + " is no call sign");
 
@@ -51,14 +55,14 @@ Parsed ParseHeaderLine(std::string_view line, std::chrono::year_month_day today)
   entry.route = std::move(address.route);
   entry.date = date;
   const std::size_t open = line.find('[', end);
-  if (open != std::string_view::npos) {
-    const std::size_t close = line.find(']', open);
-    if (close != std::string_view::npos) {
-      Place place = ReadPlace(line.substr(open + 1, close - open - 1), StateOf(entry.route));
-      entry.city = std::move(place.city);
-      entry.grid = std::move(place.grid);
-    }
-  }
+  const std::size_t close = open == std::string_view::npos ? open : line.find(']', open);
+  if (close == std::string_view::npos) return Parsed::Of(std::move(entry));
+  const std::string_view qth = line.substr(open + 1, close - open - 1);
+  if (const std::string fault = FieldFault(qth, FieldShape::SourceText); !fault.empty())
+    return Parsed::Of(std::move(entry), {"the QTH " + fault + "; left out"});
+  Place place = ReadPlace(qth, StateOf(entry.route));
+  entry.city = std::move(place.city);
+  entry.grid = std::move(place.grid);
   return Parsed::Of(std::move(entry));
 }
 

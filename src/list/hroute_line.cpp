@@ -1,5 +1,6 @@
 #include "list/hroute_line.h"
 
+#include "list/field_bytes.h"
 #include "list/route.h"
 
 namespace tarnwell::list {
@@ -18,7 +19,10 @@ Parsed ParseHrouteLine(std::string_view line) {
   if (!LooksLikeHroute(line))
     return Parsed::Faulty("not a status letter (V, P or #), a blank and an address");
   if (line[0] == '#') return Parsed::Dropped("deleted in the learned routes");
-  Address address = SplitAddress(line.substr(2));
+  const std::string_view bbs = line.substr(2);
+  if (const std::string fault = FieldFault(bbs, FieldShape::Word); !fault.empty())
+    return Parsed::Faulty("the address " + fault);
+  Address address = SplitAddress(bbs);
   if (!IsCallSign(address.call)) return Parsed::Faulty("the BBS " + address.call + " is no call sign");
   Entry entry;
   entry.call = std::move(address.call);

@@ -11,7 +11,8 @@ bool LooksLikeHroute(std::string_view line);
 
 // Reads one line of a learned-routes file (HROUTE.SYS): "V CALL.ROUTE",
 // "P CALL.ROUTE" (a route that is never replaced) or "# CALL.ROUTE" (a
-// deleted route, dropped). Blank lines are skipped. No date. Pure.
+// deleted route, dropped). Blank lines are skipped; an address that
+// FieldFault refuses is a fault. No date. Pure.
 Parsed ParseHrouteLine(std::string_view line);
 
 }  // namespace tarnwell::list

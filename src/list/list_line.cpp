@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ascii_fold.h"
+#include "list/field_bytes.h"
 #include "list/route.h"
 
 namespace tarnwell::list {
@@ -51,20 +52,37 @@ void ReadLocation(std::string_view group, Entry& entry) {
   }
 }
 
+// The field as the line may hold it: empty when the rule refuses it.
+std::string Guarded(const std::string& field, FieldShape shape) {
+  return FieldFault(field, shape).empty() ? field : std::string();
+}
+
 }  // namespace
 
 std::string FormatListLine(const Entry& entry) {
-  std::string line = entry.call;
-  line += "  ";
-  if (!entry.grid.empty()) {
-    line += '.';
-    line += entry.grid;
+  // The readers refuse such fields already; this is the last guard, so that
+  // no line written can split or hold a brace outside its location group.
+  std::string line;
+  for (const char c : entry.call) {
+    if (FieldMayHold(c, FieldShape::Word)) line += c;
   }
-  line += JoinRoute(entry.route);
-  if (entry.HasPlace()) {
-    const std::string state = entry.state.empty() ? StateOf(entry.route) : entry.state;
+  line += "  ";
+  const std::string grid = Guarded(entry.grid, FieldShape::Word);
+  if (!grid.empty()) {
+    line += '.';
+    line += grid;
+  }
+  std::vector<std::string> route;
+  for (const std::string& part : entry.route) {
+    if (FieldFault(part, FieldShape::Word).empty()) route.push_back(part);
+  }
+  line += JoinRoute(route);
+  const std::string city = Guarded(entry.city, FieldShape::Words);
+  const std::string zip = Guarded(entry.zip, FieldShape::Word);
+  if (!city.empty() || !zip.empty()) {
+    const std::string state = Guarded(entry.state.empty() ? StateOf(route) : entry.state, FieldShape::Word);
     line += " {";
-    for (const std::string* word : {&entry.city, &state, &entry.zip}) {
+    for (const std::string* word : {&city, &state, &zip}) {
       if (word->empty()) continue;
       line += ' ';
       line += *word;
@@ -79,14 +97,20 @@ Parsed ParseListLine(std::string_view line) {
   if (text.empty() || text.front() == ';') return Parsed::Skipped();
   std::size_t callEnd = 0;
   while (callEnd < text.size() && !IsBlank(text[callEnd])) ++callEnd;
+  const std::string_view call = text.substr(0, callEnd);
+  if (const std::string fault = FieldFault(call, FieldShape::Word); !fault.empty())
+    return Parsed::Faulty("the call sign " + fault);
   Entry entry;
-  entry.call = FoldUpper(text.substr(0, callEnd));
+  entry.call = FoldUpper(call);
   std::string_view rest = Trim(text.substr(callEnd));
   if (rest.empty() || rest.front() != '.') return Parsed::Faulty("no route after the call sign");
 
   std::size_t routeEnd = 0;
   while (routeEnd < rest.size() && !IsBlank(rest[routeEnd])) ++routeEnd;
-  std::vector<std::string> parts = SplitRoute(rest.substr(0, routeEnd));
+  const std::string_view route = rest.substr(0, routeEnd);
+  if (const std::string fault = FieldFault(route, FieldShape::Word); !fault.empty())
+    return Parsed::Faulty("the route " + fault);
+  std::vector<std::string> parts = SplitRoute(route);
   rest = Trim(rest.substr(routeEnd));
   if (!parts.empty() && IsLocator(parts.front())) {
     entry.grid = parts.front();
@@ -98,11 +122,13 @@ Parsed ParseListLine(std::string_view line) {
   if (entry.route.empty() && entry.grid.empty()) return Parsed::Faulty("no route after the call sign");
 
   const std::size_t open = rest.find('{');
-  if (open != std::string_view::npos) {
-    const std::size_t close = rest.find('}', open);
-    if (close == std::string_view::npos) return Parsed::Faulty("a location group without \"}\"");
-    ReadLocation(rest.substr(open + 1, close - open - 1), entry);
-  }
+  if (open == std::string_view::npos) return Parsed::Of(std::move(entry));
+  const std::size_t close = rest.find('}', open);
+  if (close == std::string_view::npos) return Parsed::Faulty("a location group without \"}\"");
+  const std::string_view group = rest.substr(open + 1, close - open - 1);
+  if (const std::string fault = FieldFault(group, FieldShape::SourceText); !fault.empty())
+    return Parsed::Of(std::move(entry), {"the location group " + fault + "; left out"});
+  ReadLocation(group, entry);
   return Parsed::Of(std::move(entry));
 }
 

@@ -10,7 +10,9 @@ namespace tarnwell::list {
 //   CALL  .GRID.ROUTE { CITY ST ZIP }
 // The grid, where known, is the first part of the route. ST is the entry's
 // own state or else the route's (StateOf). The location group is written
-// only when a city or a zip code is known; a state alone makes none.
+// only when a city or a zip code is known; a state alone makes none. A field
+// that FieldFault refuses is left out (the call sign loses the bytes it
+// refuses): no line holds a line end, a control byte or a stray brace.
 std::string FormatListLine(const Entry& entry);
 
 // Reads a line of our own list format (call sign, blanks, the route from its
@@ -19,7 +21,9 @@ std::string FormatListLine(const Entry& entry);
 // that is a locator becomes the grid; a "." at the end of the route and parts
 // that repeat the call go. In the location group a last word with a digit in
 // it is the zip code, a two-letter word before it (or last) the state when a
-// city stands before that, and the rest the city. No date. Pure.
+// city stands before that, and the rest the city. A call sign or route that
+// FieldFault refuses makes the line a fault; a location group that it
+// refuses is left out and named in `faults`. No date. Pure.
 Parsed ParseListLine(std::string_view line);
 
 }  // namespace tarnwell::list

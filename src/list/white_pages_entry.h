@@ -21,7 +21,9 @@ struct WhitePagesFields {
 // an entry for that BBS. Its place (city, zip, locator) is taken only from an
 // entry that describes the BBS itself: an /I entry, or an entry without a
 // type or of type U whose call is the BBS's own (its sysop's entry there);
-// a guessed /G entry never gives a place. Pure.
+// a guessed /G entry never gives a place. A home BBS that FieldFault
+// refuses makes the entry a fault; a QTH or zip that it refuses, where the
+// entry would give them, is left out and named in `faults`. Pure.
 Parsed EntryFromWhitePages(const WhitePagesFields& fields);
 
 }  // namespace tarnwell::list

@@ -38,7 +38,7 @@ std::string_view WithoutComment(std::string_view text) {
   return text;
 }
 
-// A quoted string with C escapes, as the writer of such files quotes them.
+// A quoted string with the escapes of such files (\" \\ \n \r \t \f \xHH).
 std::optional<std::string> Unquote(std::string_view value) {
   if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
   std::string text;
@@ -48,8 +48,12 @@ std::optional<std::string> Unquote(std::string_view value) {
       c = value[++i];
       if (c == 'n')
         c = '\n';
+      else if (c == 'r')
+        c = '\r';
       else if (c == 't')
         c = '\t';
+      else if (c == 'f')
+        c = '\f';
       else if (c == 'x' && i + 3 < value.size()) {
         unsigned code = 0;
         std::from_chars(value.data() + i + 1, value.data() + i + 3, code, 16);

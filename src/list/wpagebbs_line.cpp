@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "list/field_bytes.h"
 #include "list/route.h"
 
 namespace tarnwell::list {
@@ -43,6 +44,8 @@ Parsed ParseWpagebbsLine(std::string_view line) {
   if (!AllDigits(fields.time) || !fields.extra.empty()) {
     return Parsed::Faulty("not an address and a time in seconds");
   }
+  if (const std::string fault = FieldFault(fields.address, FieldShape::Word); !fault.empty())
+    return Parsed::Faulty("the address " + fault);
   Address address = SplitAddress(fields.address);
   if (!IsCallSign(address.call)) return Parsed::Faulty("the BBS " + address.call + " is no call sign");
   std::int64_t seconds = 0;

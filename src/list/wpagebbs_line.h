@@ -10,7 +10,8 @@ bool LooksLikeWpagebbs(std::string_view line);
 
 // Reads one line of a BBS white-pages file of the fixed-width kind
 // (wpagebbs): the BBS address padded to 32 characters, a blank and the time
-// in seconds since 1970. Blank lines are skipped. Pure.
+// in seconds since 1970. Blank lines are skipped; an address that FieldFault
+// refuses is a fault. Pure.
 Parsed ParseWpagebbsLine(std::string_view line);
 
 }  // namespace tarnwell::list

@@ -242,6 +242,25 @@ TEST_F(ListProgramTest, ReportsUnreadableEntriesWithTheirPlaceAndGoesOn) {
             "BBSs\n");
 }
 
+TEST_F(ListProgramTest, NoImportedFieldMakesALineOfItsOwn) {
+  // A zip that holds a line end and a list line after it, in the file's own
+  // escapes: the BBS keeps its line, without the zip.
+  tree_.File("WP.cfg",
+             "R1 :\n{\n  c = \"N0JAL\";\n  T = 73;\n  h = \"N0JAL.OR.USA.NOAM\";\n"
+             "  z = \"99\\nEVIL  .#FAKE.ZZ.USA.NOAM { X ZZ 1 }\\x0d\";\n  q = \"Damascus\";\n"
+             "  m = 1321747200L;\n};\n");
+  tree_.File("WP.SYS", test::MakeWpFile({{.call = "N6RME",
+                                          .changed = 'I',
+                                          .modified = 1508345100,
+                                          .home = "N6RME.#NCA.CA.USA.NOAM",
+                                          .zip = "95623\r\nX",
+                                          .qth = "El Dorado"}},
+                                        4));
+  const Outcome outcome = List({"import", "WP.cfg", "WP.SYS"});
+  EXPECT_EQ(outcome.out,
+            "N0JAL  .OR.USA.NOAM { DAMASCUS OR }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+}
+
 TEST_F(ListProgramTest, FailsWhenNothingCanBeReadOrTheOutputIsAnInput) {
   tree_.File("bad.txt", "On 111399 X @ Y\n");
   const Outcome nothing = List({"import", "bad.txt", "--output", "out.lst"});

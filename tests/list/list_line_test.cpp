@@ -20,6 +20,19 @@ TEST(FormatListLine, WritesNoLocationGroupWithoutAPlace) {
   EXPECT_EQ(FormatListLine(zipOnly), "N4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }");
 }
 
+TEST(FormatListLine, LeavesOutWhatNoLineMayHold) {
+  // No reader gives such fields; the line still cannot split or gain a brace.
+  const Entry entry{.call = "N6RME\r",
+                    .route = {"#NCA", "CA{", "USA", "NOAM\r\nEVIL"},
+                    .grid = "CM98\x7F",
+                    .city = "EL\nDORADO",
+                    .state = "C}",
+                    .zip = "95623"};
+  EXPECT_EQ(FormatListLine(entry), "N6RME  .#NCA.USA { 95623 }");
+  const Entry latin1{.call = "DB0ABC", .route = {"#BAY", "DEU", "EURO"}, .city = "M\xDCNCHEN"};
+  EXPECT_EQ(FormatListLine(latin1), "DB0ABC  .#BAY.DEU.EURO { M\xDCNCHEN }");
+}
+
 TEST(ParseListLine, ReadsWhatFormatWrites) {
   const char* lines[] = {
       "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }",

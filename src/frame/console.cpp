@@ -4,6 +4,7 @@
 
 #include "core/ascii_fold.h"
 #include "frame/line_editor.h"
+#include "io/signal_watch.h"
 
 namespace tarnwell {
 

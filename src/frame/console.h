@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/screen.h"
-#include "term/terminal_device.h"
+#include "frame/terminal_device.h"
 
 namespace tarnwell {
 

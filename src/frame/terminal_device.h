@@ -2,14 +2,14 @@
 #include <optional>
 
 #include "core/key_event.h"
-#include "io/signal_watch.h"
 
 namespace tarnwell {
 
 class Screen;
 
-// The outside world of the console: where the screen model is shown and where
-// key presses come from. The real one draws through ncursesw; tests script it.
+// The outside world of the console, as the dialogue sees it: where the screen
+// model is shown and where key presses come from. The program's own terminal
+// (term/) draws through ncursesw; tests script it.
 // SIGTERM and SIGHUP throw TerminationRequest out of WaitKey and TakeKey;
 // SIGINT arrives as the key NamedKey::Break, which a line entry takes as
 // Ctrl+Break and a single-key question as an end request.

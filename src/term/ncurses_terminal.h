@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "term/terminal_device.h"
+#include "frame/terminal_device.h"
 
 namespace tarnwell {
 

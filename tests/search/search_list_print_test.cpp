@@ -13,7 +13,8 @@
 #include "search/search_fixture.h"
 #include "search/search_list.h"
 #include "support/print_scheduler.h"
-#include "term/terminal_device.h"
+#include "frame/terminal_device.h"
+#include "io/signal_watch.h"
 
 namespace tarnwell {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "core/screen.h"
 #include "io/unique_fd.h"
+#include "io/signal_watch.h"
 
 namespace tarnwell {
 namespace {

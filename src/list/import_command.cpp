@@ -17,22 +17,24 @@ namespace {
 bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& table, ImportCounts& counts) {
   const std::string shown = ShownName(path);
   const bool read = ReadSourceFile(path, request.format, [&](const Parsed& parsed, SourcePlace place) {
+    const auto tell = [&](const std::string& why) {
+      ++counts.faults;
+      const std::string where = place.record ? ": record " + std::to_string(place.number) + ": "
+                                             : ":" + std::to_string(place.number) + ": ";
+      ToStandardError(shown + where + why);
+    };
     switch (parsed.kind) {
       case Parsed::Kind::Entry:
         ++counts.read;
+        // A field that could not be read is told; the entry goes in without it.
+        for (const std::string& fault : parsed.faults) tell(fault);
         table.Add(parsed.entry);
         break;
       case Parsed::Kind::Drop:
         ++counts.read;
         ++counts.dropped[parsed.why];
         break;
-      case Parsed::Kind::Fault: {
-        ++counts.faults;
-        const std::string where = place.record ? ": record " + std::to_string(place.number) + ": "
-                                               : ":" + std::to_string(place.number) + ": ";
-        ToStandardError(shown + where + parsed.why);
-        break;
-      }
+      case Parsed::Kind::Fault: tell(parsed.why); break;
       case Parsed::Kind::Skip: break;
     }
   });

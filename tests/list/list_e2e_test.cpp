@@ -259,6 +259,11 @@ TEST_F(ListProgramTest, NoImportedFieldMakesALineOfItsOwn) {
   const Outcome outcome = List({"import", "WP.cfg", "WP.SYS"});
   EXPECT_EQ(outcome.out,
             "N0JAL  .OR.USA.NOAM { DAMASCUS OR }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+  // Each refused field is told where it stood, and makes the status 1.
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_NE(outcome.err.find("WP.cfg:1: the zip holds a line end (LF); left out\n"), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("WP.SYS: record 1: the zip holds a line end"), std::string::npos) << outcome.err;
 }
 
 TEST_F(ListProgramTest, FailsWhenNothingCanBeReadOrTheOutputIsAnInput) {

@@ -7,20 +7,25 @@
 namespace tarnwell {
 namespace {
 
-// Opens `fileName` and finds every function in it; nothing when either fails.
-std::optional<CupsFunctions> Load(const std::string& fileName) {
+// Opens `fileName` and finds every function in it; nothing when either fails,
+// and `failure` says why.
+std::optional<CupsFunctions> Load(const std::string& fileName, std::string& failure) {
   void* handle = ::dlopen(fileName.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return std::nullopt;
+  if (handle == nullptr) {
+    // The loader keeps no errno: what ran out (descriptors, memory) is in its text.
+    const char* said = ::dlerror();
+    failure = said != nullptr ? said : fileName + ": cannot be loaded";
+    return std::nullopt;
+  }
   CupsFunctions functions;
-  bool complete = true;
   const auto find = [&](auto& pointer, const char* name) {
     pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(::dlsym(handle, name));
-    complete = complete && pointer != nullptr;
+    if (pointer == nullptr && failure.empty()) failure = fileName + ": no function " + name;
   };
 #define TARNWELL_CUPS_FIND(name) find(functions.name, #name);
   TARNWELL_CUPS_FUNCTIONS(TARNWELL_CUPS_FIND)
 #undef TARNWELL_CUPS_FIND
-  if (!complete) {
+  if (!failure.empty()) {
     ::dlclose(handle);
     return std::nullopt;
   }
@@ -35,7 +40,7 @@ CupsLibrary& CupsLibrary::System() {
 }
 
 const CupsFunctions* CupsLibrary::Functions() {
-  std::call_once(once_, [this] { functions_ = Load(fileName_); });
+  std::call_once(once_, [this] { functions_ = Load(fileName_, failure_); });
   return functions_ ? &*functions_ : nullptr;
 }
 

@@ -18,7 +18,7 @@ namespace tarnwell {
                   X(httpAssembleURI) X(httpClose) X(httpConnect2) X(httpGetFd) X(ippAddBoolean)             \
                       X(ippAddInteger) X(ippAddString) X(ippAddStrings) X(ippDelete) X(ippFindAttribute)    \
                           X(ippGetBoolean) X(ippGetCount) X(ippGetInteger) X(ippGetString) X(ippNewRequest) \
-                              X(ippPort) X(ippSetPort)
+                              X(ippPort) X(ippSetPort) X(httpSetTimeout)
 
 // Those functions as found in the loaded library, each named and typed as the
 // library's header declares it.
@@ -48,11 +48,16 @@ class CupsLibrary {
   // then for good. A loaded library stays loaded until the process ends:
   // what it made may outlive this object.
   const CupsFunctions* Functions();
+  // Why Functions() gave nullptr, in the dynamic loader's words ("libcups.so.2:
+  // cannot open shared object file: Too many open files"), or the function
+  // that is missing; empty while the library is loaded or not yet asked for.
+  const std::string& failure() const { return failure_; }
 
  private:
   std::string fileName_;
   std::once_flag once_;
   std::optional<CupsFunctions> functions_;
+  std::string failure_;
 };
 
 }  // namespace tarnwell

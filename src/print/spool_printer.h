@@ -11,22 +11,28 @@ class CupsLibrary;
 // the destination up and reads its live state; a printer that is not ready
 // fails there with the number that fits (see printer_state.h) before anything
 // is sent. The lines are held in an unlinked temporary file, so memory stays
-// flat, and Send() makes them one job. While the search goes on, a thread of
-// the printer's own streams the held lines into that job, begun with the
-// first 32 KB, so that little is left to send at the end; a pause withdraws
-// that job (the spooler cuts a job kept open and silent; it is purged, so the
+// flat, and Send() makes them one job. A thread of the printer's own makes
+// every request to the spooler: it finds the printer, and while the search
+// goes on it streams the held lines into that job, begun with the first
+// 32 KB, so that little is left to send at the end; a pause withdraws that
+// job (the spooler cuts a job kept open and silent; it is purged, so the
 // queue's history keeps one job per search), and the end then sends the held
 // file instead. A printer that was never given a line sends nothing.
-// Failures throw RunError, those of the spooler with the detail "printer";
-// after a failure of its own the printer sends nothing, and a job it had
-// begun is withdrawn.
+// The calling thread waits for the spooler only as it waits for a file: a
+// scheduler that leaves a request unanswered for kSchedulerAnswerTimeout
+// (scheduler_watch.h) fails with 68, and a termination signal ends any wait
+// after a short grace with TerminationRequest. Failures throw RunError, those
+// of the spooler with the detail "printer"; too few descriptors left to reach
+// the spooler is 67. After a failure of its own the printer sends nothing,
+// and a job it had begun is withdrawn.
 class SpoolPrinter {
  public:
   // `destination` empty: the user's default printer, as the spooler's client
   // library finds it (lpoptions, LPDEST, PRINTER, the server's default).
   // The spooler's client library is loaded with the first printed line if
   // not ahead (see PrinterPreload); a machine without it fails there like
-  // one without a scheduler (68).
+  // one without a scheduler (68), one that has no descriptor left for it
+  // with 67.
   SpoolPrinter(std::string destination, std::string jobTitle);
   // The same through `library` (which must outlive the printer) instead of
   // the system's.

@@ -2,7 +2,8 @@
 // lines in the same pseudo-terminal; and the state search of the benchmark's
 // list (TARNWELL_PTY_BENCH_LIST gives its absolute path) beside tarnwell-find writing the same
 // results to a file and ripgrep (TARNWELL_PTY_BENCH_RG) printing them into the
-// same pseudo-terminal; and how soon a key pauses a scan of that list. A
+// same pseudo-terminal; how soon a key pauses a scan of that list, and how
+// often the paused program's threads wake while it waits for the answer. A
 // measurement, not a check: a bench program of its own (make bench runs it),
 // which asserts only the final screen and files.
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -180,6 +183,65 @@ TEST_F(ResultsTimingTest, BenchListPauseAndStop) {
   std::printf("pause: %.1f ms from the key to the pause question (best of 3), state search of %s\n",
               Milliseconds(pause), listPath);
   std::printf("stop:  %.1f ms from Q at the pause to \"<A>nother <Q>uit\" (best of 3)\n", Milliseconds(stop));
+}
+
+// The voluntary context switches of all the tasks (threads) of process `pid`
+// so far, and how many tasks there are.
+struct Switches {
+  long total = 0;
+  int tasks = 0;
+};
+
+Switches VoluntarySwitches(pid_t pid) {
+  Switches got;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code gone;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, gone)) {
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("voluntary_ctxt_switches:")) {
+        got.total += std::stol(line.substr(line.find(':') + 1));
+        ++got.tasks;
+      }
+    }
+  }
+  return got;
+}
+
+// A paused program has nothing to do until the answer comes: its threads
+// (the reading threads among them, each waiting for a buffer to come back)
+// should sleep, not wake on a timer. Counts their wake-ups over 2 s at the
+// pause question of a state search of the bench's list.
+TEST_F(ResultsTimingTest, BenchListWakeUpsAtThePause) {
+  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
+  if (listPath == nullptr || *listPath == '\0')
+    GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_PAUSE_KEY");
+  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
+  std::error_code linked;
+  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
+  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+  auto term = Start();
+  ChooseFiles(*term, "list.txt", "", "");
+  PickKind(*term, "s");
+  TypeKey(*term, state);
+  term->Type(keys::kEnter);
+  ASSERT_TRUE(
+      term->WaitFor([&] { return term->Row(23).find(" " + state + " ") != std::string::npos; }, 60s))
+      << term->Dump();
+  term->Type(" ");
+  ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kPauseQuestion); }, 60s)) << term->Dump();
+  // Settled at the question: the threads have gone to sleep.
+  std::this_thread::sleep_for(200ms);
+  const Switches before = VoluntarySwitches(term->pid());
+  std::this_thread::sleep_for(2s);
+  const Switches after = VoluntarySwitches(term->pid());
+  term->Type("q");
+  ASSERT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow(kAnotherQuit); }, 60s)) << term->Dump();
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  std::printf("wake-ups: %ld in 2 s at the pause question, %d threads, state search of %s\n",
+              after.total - before.total, after.tasks, listPath);
 }
 
 }  // namespace

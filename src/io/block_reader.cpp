@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "core/run_error.h"
-#include "io/bounded_wait.h"
+#include "io/futex_wait.h"
 #include "io/keep_signals_from_new_threads.h"
 
 namespace tarnwell {
@@ -84,7 +84,10 @@ void BlockReader::Work(unsigned thread) {
 }
 
 std::size_t BlockReader::ReadNextBlock(Block& block, std::size_t slot) {
-  const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_relaxed);
+  // acq_rel: the counter orders the takes. A thread that takes block k + n
+  // (n buffers in all) has seen every take before it, and so the give-back
+  // of the buffer that held block k, whose place it is about to fill.
+  const std::size_t index = nextBlock_.fetch_add(1, std::memory_order_acq_rel);
   Read(block, slot, index);
   return index;
 }

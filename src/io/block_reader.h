@@ -28,8 +28,11 @@ struct LineFacts {
 // the next block of the file that no thread has taken and reads (pread) it
 // there, so that a thread that gets less of its core reads fewer blocks
 // rather than the others waiting for it. A buffer goes to the views when it
-// is read and comes back when they are done with it, and that hand-off is all
-// the threads share. Each thread takes the NUL bytes out of its block and may
+// is read and comes back when they are done with it. The threads share that
+// hand-off (each buffer's state and the table of where each block is) and
+// the counter of the next block to take. Every wait sleeps until the word it
+// waits on changes (io/futex_wait.h): a paused scan's threads do not wake
+// until its buffers come back. Each thread takes the NUL bytes out of its block and may
 // judge the block's whole lines through `prepare`, so that the thread that
 // asks for the views does little besides writing.
 //
@@ -126,7 +129,8 @@ class BlockReader {
   std::int64_t end_ = 0;  // the file's size when the reader was made
   Prepare prepare_;
   std::unique_ptr<Block[]> blocks_;
-  // The next block of the file that no thread has taken.
+  // The next block of the file that no thread has taken; taken with
+  // acq_rel, which the rule below needs (ReadNextBlock).
   std::atomic<std::size_t> nextBlock_{0};
   // Where block k is: its buffer's slot + 1 at k % SlotCount, once it is read;
   // 0 until then. Set by the thread that read it, cleared by the views before

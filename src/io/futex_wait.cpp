@@ -1,11 +1,10 @@
-#include "io/bounded_wait.h"
+#include "io/futex_wait.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <climits>
-#include <ctime>
 
 namespace tarnwell {
 namespace {
@@ -13,8 +12,9 @@ namespace {
 static_assert(sizeof(std::atomic<int>) == sizeof(int) && std::atomic<int>::is_always_lock_free,
               "the kernel waits on the atomic's own word");
 
+// About a microsecond: long enough for a hand-off between two threads that
+// both run, far shorter than a sleep and a wake-up.
 constexpr int kSpins = 64;
-constexpr long kSleepNanoseconds = 5'000'000;
 
 const int* Word(const std::atomic<int>& word) { return reinterpret_cast<const int*>(&word); }
 
@@ -28,10 +28,9 @@ void WaitWhileEqual(const std::atomic<int>& word, int old) {
 #endif
   }
   while (word.load(std::memory_order_acquire) == old) {
-    const timespec bound{0, kSleepNanoseconds};
-    // Returns at a wake-up, when the word has changed already, at the bound
-    // or at a signal: each time the loop looks again.
-    ::syscall(SYS_futex, Word(word), FUTEX_WAIT_PRIVATE, old, &bound, nullptr, 0);
+    // Returns at a wake-up, at once when the word no longer holds `old`, or
+    // at a signal (EINTR) or a spurious wake-up: each time the loop looks again.
+    ::syscall(SYS_futex, Word(word), FUTEX_WAIT_PRIVATE, old, nullptr, nullptr, 0);
   }
 }
 

@@ -460,12 +460,13 @@ TEST_P(ScanEngineRandomTest, FastPathMatchesThePlainRules) {
                              std::string(SearchKindText(search.kind)) + " key [" + search.key + "] poll " +
                              std::to_string(pollBytes) + " block " + std::to_string(blockSize) + " threads " +
                              std::to_string(threads) + (UseAvx2() ? " avx2" : " narrow");
+    // The plain rules' outcome of the whole list, once for both paths.
+    const Outcome want = Reference(list, search.kind, search.key, 0, endText);
     for (bool fast : {true, false}) {
       const ScanOptions options{.pollBytes = pollBytes, .fastPath = fast, .readAheadThreads = threads};
       // A scan that is never stopped, then one stopped at a check somewhere inside.
       RecordingListener free;
       const Outcome whole = Scan(list, search.kind, search.key, free, options, end, true, true, blockSize);
-      const Outcome want = Reference(list, search.kind, search.key, 0, endText);
       ExpectSame(whole, want, what);
       const Outcome resultsOnly = ResultsOnly(list, search.kind, search.key, options, blockSize);
       EXPECT_EQ(resultsOnly.results, want.results) << what << " results only";

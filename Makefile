@@ -33,13 +33,14 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests once more under AddressSanitizer and UndefinedBehaviorSanitizer,
+# with the compiler's warnings as errors.
 sanitize: $(SANITIZE_BUILD)/CMakeCache.txt
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 $(SANITIZE_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(SANITIZE_BUILD) $(generator) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_BUILD) $(generator) -DCMAKE_BUILD_TYPE=Debug -DTARNWELL_SANITIZE=ON -DTARNWELL_WERROR=ON
 
 bench:
 	@scripts/install-deps.sh --bench

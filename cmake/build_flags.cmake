@@ -8,6 +8,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   # (a known false positive of that release).
   target_compile_options(tarnwell_build_flags INTERFACE -Wno-restrict)
 endif()
+if(TARNWELL_WERROR)
+  target_compile_options(tarnwell_build_flags INTERFACE -Werror)
+endif()
 # The hardening Debian builds its packages with: checked string and memory
 # calls where the optimiser can see the sizes, and a read-only relocation table.
 target_compile_definitions(tarnwell_build_flags INTERFACE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bbs/answer_message.h"
-#include "core/search_kind.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell::bbs {
 

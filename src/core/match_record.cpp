@@ -1,6 +1,7 @@
 #include "core/match_record.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/text_trim.h"
 
@@ -66,10 +67,30 @@ bool PassesLineFilters(std::string_view trimmed) {
   return !trimmed.empty() && static_cast<unsigned char>(trimmed.front()) > '9' && trimmed.back() != '.';
 }
 
-MatchResult GeneralTest(SearchKind kind, const Field& field, std::string_view key, std::string_view line) {
+// The field `kind` looks for its key in; none when the line has no such part.
+std::optional<Field> FieldOf(SearchKind kind, std::string_view line) {
+  switch (RowOf(kind).field) {
+    case KindField::Route: return RouteField(line);
+    case KindField::HRouteParts:
+    case KindField::GridParts: {
+      const std::size_t p = RowOf(kind).field == KindField::HRouteParts ? line.find('.') : line.find(" .");
+      if (p == npos) return std::nullopt;
+      return PartsField(line, p);
+    }
+    case KindField::Location: {
+      const std::size_t open = line.find('{');
+      const std::size_t close = open == npos ? npos : line.find('}', open + 1);
+      if (close == npos) return std::nullopt;
+      return LocationField(line, open, close);
+    }
+  }
+  return std::nullopt;
+}
+
+MatchResult PartTest(const Field& field, bool atItsStart, std::string_view key, std::string_view line) {
   if (!field.Contains(key)) return {MatchOutcome::NotListed, line};
   const std::string_view trimmed = TrimBlanks(line);
-  if (kind == SearchKind::City && !field.BeginsWith(key)) return {MatchOutcome::NotListed, trimmed};
+  if (atItsStart && !field.BeginsWith(key)) return {MatchOutcome::NotListed, trimmed};
   if (!PassesLineFilters(trimmed)) return {MatchOutcome::NotListed, trimmed};
   return {MatchOutcome::Listed, trimmed};
 }
@@ -77,32 +98,26 @@ MatchResult GeneralTest(SearchKind kind, const Field& field, std::string_view ke
 }  // namespace
 
 MatchResult MatchRecord(SearchKind kind, std::string_view key, std::string_view line) {
-  switch (kind) {
-    case SearchKind::Route:
-      if (RouteField(line).BeginsWith(key)) return {MatchOutcome::RouteFound, line};
-      return GeneralTest(kind, RouteField(line), key, line);
-    case SearchKind::RoutePrefix:
-      return {RouteField(line).BeginsWith(key) ? MatchOutcome::Listed : MatchOutcome::NotListed, line};
-    case SearchKind::HRoute: {
-      const std::size_t p = line.find('.');
-      if (p == npos) return {MatchOutcome::NotListed, line};
-      return GeneralTest(kind, PartsField(line, p), key, line);
-    }
-    case SearchKind::Grid: {
-      const std::size_t p = line.find(" .");
-      if (p == npos) return {MatchOutcome::NotListed, line};
-      return GeneralTest(kind, PartsField(line, p), key, line);
-    }
-    case SearchKind::City:
-    case SearchKind::State:
-    case SearchKind::Zip: {
-      const std::size_t open = line.find('{');
-      const std::size_t close = open == npos ? npos : line.find('}', open + 1);
-      if (close == npos) return {MatchOutcome::NotListed, line};
-      return GeneralTest(kind, LocationField(line, open, close), key, line);
-    }
+  const std::optional<Field> field = FieldOf(kind, line);
+  if (!field) return {MatchOutcome::NotListed, line};
+  switch (RowOf(kind).rule) {
+    case KindRule::RouteOrPart:
+      if (field->BeginsWith(key)) return {MatchOutcome::RouteFound, line};
+      return PartTest(*field, false, key, line);
+    case KindRule::Beginning:
+      return {field->BeginsWith(key) ? MatchOutcome::Listed : MatchOutcome::NotListed, line};
+    case KindRule::Part: return PartTest(*field, false, key, line);
+    case KindRule::PartAtItsStart: return PartTest(*field, true, key, line);
   }
   return {MatchOutcome::NotListed, line};
+}
+
+std::string_view Needle(SearchKind kind, std::string_view key) {
+  const char appended = RowOf(kind).field == KindField::Route      ? ' '
+                        : RowOf(kind).field == KindField::Location ? '\0'
+                                                                   : '.';
+  if (appended != '\0' && key.ends_with(appended)) key.remove_suffix(1);
+  return key;
 }
 
 namespace {
@@ -122,30 +137,10 @@ TextSpan SpanOfKey(const Field& field, std::size_t at, std::string_view key, std
 }  // namespace
 
 TextSpan MatchedPart(SearchKind kind, std::string_view key, std::string_view text) {
-  switch (kind) {
-    case SearchKind::Route:
-    case SearchKind::RoutePrefix: {
-      const Field route = RouteField(text);
-      return SpanOfKey(route, route.BeginsWith(key) ? 0 : route.Find(key), key, text);
-    }
-    case SearchKind::HRoute:
-    case SearchKind::Grid: {
-      const std::size_t p = kind == SearchKind::HRoute ? text.find('.') : text.find(" .");
-      if (p == npos) return {};
-      const Field parts = PartsField(text, p);
-      return SpanOfKey(parts, parts.Find(key), key, text);
-    }
-    case SearchKind::City:
-    case SearchKind::State:
-    case SearchKind::Zip: {
-      const std::size_t open = text.find('{');
-      const std::size_t close = open == npos ? npos : text.find('}', open + 1);
-      if (close == npos) return {};
-      const Field location = LocationField(text, open, close);
-      return SpanOfKey(location, location.Find(key), key, text);
-    }
-  }
-  return {};
+  const std::optional<Field> field = FieldOf(kind, text);
+  if (!field) return {};
+  // A field that begins with the key is marked there, where a route is found.
+  return SpanOfKey(*field, field->BeginsWith(key) ? 0 : field->Find(key), key, text);
 }
 
 }  // namespace tarnwell

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/search_kind.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell {
 
@@ -23,6 +23,12 @@ struct MatchResult {
 // Judges one line of the list (without its line end) for a prepared kind and
 // key. Pure: the same arguments always give the same result.
 MatchResult MatchRecord(SearchKind kind, std::string_view key, std::string_view line);
+
+// The part of a prepared key that a line holding a result holds as it is:
+// the key less the character its field's cutting appends (the blank after a
+// call sign, the "." after the route's last part). The scan looks for it to
+// pass over the lines that cannot be results. Pure.
+std::string_view Needle(SearchKind kind, std::string_view key);
 
 // A piece of a text: `length` bytes from `offset`.
 struct TextSpan {

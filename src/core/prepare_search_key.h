@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/search_kind.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell {
 
@@ -17,14 +17,8 @@ struct PreparedSearch {
   bool operator==(const PreparedSearch&) const = default;
 };
 
-// The key rule of each kind of search: the typed key (upper case, blanks at
-// either end kept) made into what the matching rules compare. Pure.
-PreparedSearch PrepareRouteKey(std::string_view typedKey);
-PreparedSearch PrepareStateKey(std::string_view typedKey);
-PreparedSearch PrepareCityKey(std::string_view typedKey);
-PreparedSearch PrepareGridKey(std::string_view typedKey);
-PreparedSearch PrepareZipKey(std::string_view typedKey);
-PreparedSearch PrepareHRouteKey(std::string_view typedKey);
+// The key rule of each kind of search is declared with the table of kinds
+// (core/search_kinds.h).
 
 // Turns the menu letter (R, S, C, G, Z or H) and the typed key into a
 // prepared search by the letter's rule; no value for any other letter.

@@ -4,7 +4,7 @@ namespace tarnwell {
 std::string PrintJobTitle(std::string_view program, SearchKind kind, std::string_view typedKey) {
   std::string title(program);
   title += ' ';
-  title += NamesOf(kind).titleWord;
+  title += RowOf(kind).titleWord;
   title += ' ';
   title += typedKey;
   return title;

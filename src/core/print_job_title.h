@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/search_kind.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell {
 

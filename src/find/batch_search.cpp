@@ -165,7 +165,7 @@ std::vector<List> OpenLists(const BatchRequest& request) {
 
 int RunBatchSearch(const BatchRequest& request) {
   const auto search = PrepareSearchKey(request.kindLetter, request.key);
-  if (!search) throw std::logic_error("the parser lets only the six kind letters through");
+  if (!search) throw std::logic_error("the parser lets only the kind letters of the table through");
 
   // The lists first: when one cannot be read, no file has been touched.
   std::vector<List> lists = OpenLists(request);

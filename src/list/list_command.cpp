@@ -8,6 +8,7 @@
 #include "list/check_command.h"
 #include "list/import_command.h"
 #include "list/list_options.h"
+#include "list/source_format.h"
 
 namespace tarnwell::list {
 namespace {
@@ -20,14 +21,9 @@ constexpr const char* kHelp =
     "import writes a list, one line per BBS sorted by call sign, from what BBS\n"
     "software has learned: CALL  .ROUTE { CITY ST ZIP }. Each FILE may be in any\n"
     "format; --format F (one for all files) is needed only where the content\n"
-    "does not tell:\n"
-    "  wp        white-pages update lines (On yymmdd CALL/T @ ROUTE zip ...)\n"
-    "  mail      saved messages or a mailbox: their R: lines (and update lines)\n"
-    "  hroute    learned routes, HROUTE.SYS (V CALL.ROUTE)\n"
-    "  wpsys     binary white pages, WP.SYS (194- or 202-byte records)\n"
-    "  wpcfg     white pages as a configuration file, WP.cfg\n"
-    "  wpagebbs  fixed-width BBS white pages, wpagebbs\n"
-    "  list      our own list format, to merge lists\n"
+    "does not tell:\n";
+
+constexpr const char* kHelpAfterFormats =
     "The same BBS from several entries: the newest wins; a route that another\n"
     "entry shows with more parts (and all of these) is kept.\n"
     "\n"
@@ -55,7 +51,7 @@ int RunListCommand(std::span<const std::string_view> args) {
   try {
     switch (request.action) {
       case ListRequest::Action::Help:
-        std::printf("%s\n\n%s", usage.c_str(), kHelp);
+        std::printf("%s\n\n%s%s%s", usage.c_str(), kHelp, FormatHelp().c_str(), kHelpAfterFormats);
         return std::fflush(stdout) == 0 ? 0 : kTrouble;
       case ListRequest::Action::Version:
         std::printf("tarnwell-list %s\n", build::kVersion);

@@ -49,8 +49,7 @@ class Parser {
       if (request_.format) Problem("--format given twice");
       request_.format = FormatNamed(*format);
       if (!request_.format) {
-        Problem("unknown format " + ShellQuoted(*format) +
-                " (wp, mail, hroute, wpsys, wpcfg, wpagebbs or list)");
+        Problem("unknown format " + ShellQuoted(*format) + " (" + FormatNames() + ")");
       }
     } else {
       Problem("unknown option " + ShellQuoted(arg));

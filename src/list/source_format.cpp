@@ -11,22 +11,6 @@
 namespace tarnwell::list {
 namespace {
 
-struct Named {
-  SourceFormat format;
-  std::string_view name;
-  std::string_view description;
-};
-
-constexpr std::array<Named, 7> kFormats{{
-    {SourceFormat::WpUpdates, "wp", "white-pages update lines"},
-    {SourceFormat::Messages, "mail", "message headers"},
-    {SourceFormat::Hroute, "hroute", "learned routes"},
-    {SourceFormat::WpSys, "wpsys", "binary white pages"},
-    {SourceFormat::WpCfg, "wpcfg", "white-pages configuration"},
-    {SourceFormat::Wpagebbs, "wpagebbs", "BBS white pages"},
-    {SourceFormat::List, "list", "list"},
-}};
-
 // A list line by its shape: a word, two blanks or more, and a ".".
 bool LooksLikeListLine(std::string_view line) {
   const std::size_t blank = line.find(' ');
@@ -38,16 +22,31 @@ bool LooksLikeListLine(std::string_view line) {
 }  // namespace
 
 std::optional<SourceFormat> FormatNamed(std::string_view name) {
-  for (const Named& named : kFormats) {
-    if (named.name == name) return named.format;
+  for (const SourceFormatRow& row : kSourceFormatRows) {
+    if (row.name == name) return row.format;
   }
   return std::nullopt;
 }
 
-std::string_view FormatName(SourceFormat format) { return kFormats[static_cast<std::size_t>(format)].name; }
+std::string_view FormatName(SourceFormat format) { return kSourceFormatRows[static_cast<std::size_t>(format)].name; }
 
-std::string_view FormatDescription(SourceFormat format) {
-  return kFormats[static_cast<std::size_t>(format)].description;
+std::string FormatNames() {
+  std::string names;
+  for (std::size_t i = 0; i < std::size(kSourceFormatRows); ++i) {
+    if (i > 0) names += i + 1 == std::size(kSourceFormatRows) ? " or " : ", ";
+    names += kSourceFormatRows[i].name;
+  }
+  return names;
+}
+
+std::string FormatHelp() {
+  std::string help;
+  for (const SourceFormatRow& row : kSourceFormatRows) {
+    std::string name(row.name);
+    name.resize(8, ' ');
+    help += "  " + name + "  " + std::string(row.help) + "\n";
+  }
+  return help;
 }
 
 std::optional<SourceFormat> DetectFormat(std::string_view head) {

@@ -6,23 +6,6 @@
 
 namespace tarnwell {
 
-std::string_view Needle(SearchKind kind, std::string_view key) {
-  switch (kind) {
-    case SearchKind::Route:
-    case SearchKind::RoutePrefix:
-      if (key.ends_with(' ')) key.remove_suffix(1);
-      break;
-    case SearchKind::HRoute:
-    case SearchKind::Grid:
-      if (key.ends_with('.')) key.remove_suffix(1);
-      break;
-    case SearchKind::City:
-    case SearchKind::State:
-    case SearchKind::Zip: break;
-  }
-  return key;
-}
-
 namespace {
 
 // The first line at or after the line start `p` that begins with the needle,

@@ -7,7 +7,7 @@
 
 #include "core/key_finder.h"
 #include "core/match_record.h"
-#include "core/search_kind.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell {
 
@@ -49,9 +49,8 @@ struct alignas(64) JudgedBlock {
 constexpr std::size_t kSetOutRestBelow = 4096;
 
 // The text that every line must contain to be anything but NotListed with the
-// line as read: the key, less the one character that some kinds append to
-// their field. Empty when every line has to be judged.
-std::string_view Needle(SearchKind kind, std::string_view key);
+// line as read is the search's Needle (core/match_record.h); empty when every
+// line has to be judged.
 
 // Judges the whole lines `lines` of one block, those that hold the needle.
 // `lineStartFinder`: the finder of an LF and the needle, given for a route

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/search_kind.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell {
 

@@ -9,6 +9,14 @@
 namespace tarnwell {
 namespace {
 
+// The keys of the menu that are no kind of search: a letter may mean one
+// thing only.
+constexpr char kQuitKey = 'Q';
+constexpr char kPrinterKey = 'T';
+static_assert(FindSearchKind(kQuitKey) == nullptr && FindSearchKind(kPrinterKey) == nullptr &&
+                  FindSearchKind(' ') == nullptr,
+              "a kind of search takes a letter that the menu uses for something else");
+
 std::string MenuLine() {
   std::string line = "Search for";
   for (const SearchKindRow& kind : kSearchKinds) {
@@ -31,8 +39,8 @@ Step SearchMenu(Program& program) {
   for (;;) {
     const std::uint8_t key = console.ReadAnswer();
     switch (key) {
-      case 'Q': return Step::StartOver;
-      case 'T':
+      case kQuitKey: return Step::StartOver;
+      case kPrinterKey:
         program.state.printerSwitch = !program.state.printerSwitch;
         // Printing is wanted: the printer loads what it needs while the
         // user types the key, rather than in the search.

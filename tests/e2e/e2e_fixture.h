@@ -29,6 +29,7 @@
 #include "io/unique_fd.h"
 #include "support/sample_list.h"
 #include "support/temp_tree.h"
+#include "core/search_kinds.h"
 
 namespace tarnwell::e2e {
 
@@ -46,8 +47,13 @@ inline constexpr std::string_view kYesNoQuit = "<Y>es <N>o <Q>uit";
 inline constexpr std::string_view kRemainingPrompt =
     "Enter complete Path\\Filename.ext of the remaining file to be produced";
 inline constexpr std::string_view kConfirmQuestion = "Are these Path/Files OK ? <Y>es <N>o <Q>uit ?";
-inline constexpr std::string_view kMenu =
-    "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
+// The menu line, made from the table of kinds (its exact text is checked in
+// search_menu_test.cpp).
+inline const std::string kMenu = [] {
+  std::string line = "Search for";
+  for (const SearchKindRow& kind : kSearchKinds) line += " " + std::string(kind.menuWord);
+  return line + " <Q>uit ?";
+}();
 inline constexpr std::string_view kPrinterOffLabel = "<T>oggle Line Printer on";  // shown while off
 inline constexpr std::string_view kPrinterOnLabel = "<T>oggle Line Printer off";  // shown while on
 inline constexpr std::string_view kAnotherQuit = "<A>nother <Q>uit";

@@ -19,6 +19,7 @@
 
 #include "e2e/e2e_fixture.h"
 #include "support/case_name.h"
+#include "support/unprivileged.h"
 #include "support/under_sanitizer.h"
 
 namespace tarnwell::e2e {
@@ -40,6 +41,8 @@ struct FailureRoute {
   const char* kindKey = "s";
   const char* typedKey = "ZZ";
   void (*setUp)(const TempTree&) = nullptr;
+  // The program runs as an ordinary user (file modes do not stop root).
+  bool unprivileged = false;
   bool removeListBeforeTheSearch = false;
   bool printerOn = false;
   const char* binary = TARNWELL_BINARY;
@@ -51,8 +54,7 @@ struct FailureCase {
   int number;
   const char* text;
   const char* lastFileOpened;
-  std::string statusRow;        // row 25 while the error is shown, kept by the exit screen
-  bool needsFileModes = false;  // root writes to read-only files
+  std::string statusRow;  // row 25 while the error is shown, kept by the exit screen
 };
 
 // Test names carry the case; gtest prints it in place of the bytes.
@@ -65,7 +67,8 @@ class FailureTest : public ProgramTest {
   // Runs the dialogue and the search of `c` up to the Enter that fails.
   std::unique_ptr<PtyScreen> RunToTheFailure(const FailureRoute& c) {
     if (c.setUp != nullptr) c.setUp(tree_);
-    auto term = Start({.binary = c.binary});
+    if (c.unprivileged) test::HandTreeToUnprivileged(tree_.root());
+    auto term = Start({.binary = c.binary, .unprivileged = c.unprivileged});
     AwaitFirstScreen(*term);
     EnterListFile(*term, "list.txt");
     term->Type(c.output);
@@ -96,7 +99,6 @@ class TrappedFailureTest : public FailureTest, public ::testing::WithParamInterf
 // read from it.
 TEST_P(TrappedFailureTest, ShownLoggedAndKeptOnTheExitScreen) {
   const FailureCase& c = GetParam();
-  if (c.needsFileModes && geteuid() == 0) GTEST_SKIP() << "file modes do not stop root";
   HeldFile log(Path("ERROR.LOG"));
   log.Hold();
   auto term = RunToTheFailure(c.route);
@@ -154,12 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     tree.File("out.txt", "KEPT\r\n");
                                     std::filesystem::permissions(tree.root() / "out.txt",
                                                                  std::filesystem::perms::owner_read);
-                                  }},
+                                  },
+                              .unprivileged = true},
                     .number = 75,
                     .text = "Path/File access error",
                     .lastFileOpened = "OUTFILE.TRN",
-                    .statusRow = BlankRow(),
-                    .needsFileModes = true},
+                    .statusRow = BlankRow()},
         FailureCase{.name = "OutputInAMissingDirectory",
                     .route = {.output = "nodir\\out.txt", .kindKey = "r", .typedKey = "QX1AB"},
                     .number = 76,

@@ -94,7 +94,8 @@ PtyScreen::PtyScreen(Options options)
     child_ = test::StartChild({.argv = std::move(argv),
                                .env = ChildEnvironment(options),
                                .workDir = options.workDir,
-                               .terminal = far});
+                               .terminal = far,
+                               .unprivileged = options.unprivileged});
   } catch (...) {
     close(far);
     close(master_);

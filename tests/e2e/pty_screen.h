@@ -52,6 +52,8 @@ class PtyScreen {
     std::vector<std::string> env{};
     int rows = 25;
     int columns = 80;
+    // Runs the program as an ordinary user when the test runs as root.
+    bool unprivileged = false;
   };
 
   explicit PtyScreen(Options options);

@@ -13,6 +13,7 @@
 
 #include "core/run_error.h"
 #include "support/temp_tree.h"
+#include "support/unprivileged.h"
 
 namespace tarnwell {
 namespace {
@@ -168,10 +169,11 @@ TEST_F(AppendErrorLogEntryTest, FollowsOnlyLinksOfTheUserOrTheDirectoryOwner) {
   }
 }
 
+// As an ordinary user: the superuser may write into any directory.
 TEST_F(AppendErrorLogEntryTest, ADirectoryWithoutWriteRightRaises) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write into any directory";
+  test::HandTreeToUnprivileged(dir_);
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_EQ(RaisedBy((dir_ / "ERROR.LOG").string()), 75);
+  EXPECT_EQ(test::InUnprivilegedChild([&] { return RaisedBy((dir_ / "ERROR.LOG").string()); }), 75);
   EXPECT_FALSE(fs::exists(dir_ / "ERROR.LOG"));
 }
 

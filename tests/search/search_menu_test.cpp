@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "core/search_kinds.h"
 #include "search/search_fixture.h"
 #include "search/search_steps.h"
 #include "support/case_name.h"
@@ -16,7 +17,17 @@ using test::Padded;
 using test::SampleText;
 using test::SearchTest;
 
-const std::string kMenuLine = "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?";
+// The menu line as the table of kinds makes it; its text as it must read is
+// checked once, below.
+const std::string kMenuLine = [] {
+  std::string line = "Search for";
+  for (const SearchKindRow& kind : kSearchKinds) line += " " + std::string(kind.menuWord);
+  return line + " <Q>uit ?";
+}();
+
+TEST(MenuLineTest, ReadsAsTheUserKnowsIt) {
+  EXPECT_EQ(kMenuLine, "Search for <R>oute <S>tate <C>ity <G>rid <Z>ipcode <H>-route <Q>uit ?");
+}
 const std::string kPrinterOn = "<T>oggle Line Printer on";
 const std::string kPrinterOff = "<T>oggle Line Printer off";
 

@@ -1,5 +1,8 @@
 #include "support/child_start.h"
 
+#include "support/unprivileged.h"
+
+#include <grp.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -60,6 +63,11 @@ pid_t StartChild(const ChildStart& start) {
     if (terminal >= 0 && (::setsid() < 0 || ::ioctl(terminal, TIOCSCTTY, 0) < 0)) ::_exit(126);
     for (int fd = 0; fd < 3; ++fd) {
       if (streams[fd] >= 0 && ::dup2(streams[fd], fd) < 0) ::_exit(126);
+    }
+    if (start.unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0 ||
+         ::setresuid(kUnprivilegedId, kUnprivilegedId, kUnprivilegedId) != 0)) {
+      ::_exit(126);
     }
     if (dir != nullptr && ::chdir(dir) != 0) ::_exit(126);
     ::execve(argv[0], argv.data(), envp.data());

@@ -25,6 +25,9 @@ struct ChildStart {
   // as its controlling terminal (so that resizes and hang-ups reach it), and
   // it is the standard stream wherever in, out or err is -1.
   int terminal = -1;
+  // Runs the program as the unprivileged user (support/unprivileged.h) when
+  // the test runs as root.
+  bool unprivileged = false;
 };
 
 // Forks and executes. Throws std::runtime_error when the program cannot be

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/key_event_print.h"
+
 namespace tarnwell {
 namespace {
 

@@ -127,6 +127,19 @@ std::chrono::steady_clock::time_point TerminationGraceEnd() {
   return std::chrono::steady_clock::time_point(since) + kTerminationGrace;
 }
 
+SignalsHeldOutsideWaits::SignalsHeldOutsideWaits() {
+  sigset_t held = EndingSignals();
+  sigaddset(&held, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+SignalsHeldOutsideWaits::~SignalsHeldOutsideWaits() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+int SignalsHeldOutsideWaits::Poll(pollfd* fds, nfds_t count, int waitMs) const {
+  timespec limit{waitMs / 1000, static_cast<long>(waitMs % 1000) * 1'000'000};
+  return ::ppoll(fds, count, waitMs < 0 ? nullptr : &limit, &previous_);
+}
+
 bool AwaitReady(int fd, short events, std::optional<std::chrono::milliseconds> most) {
   const sigset_t ending = EndingSignals();
   sigset_t previous;

@@ -1,4 +1,5 @@
 #pragma once
+#include <poll.h>
 #include <signal.h>
 
 #include <array>
@@ -76,6 +77,26 @@ int PendingTermination();
 inline constexpr std::chrono::milliseconds kTerminationGrace{1000};
 // When that grace ends; only meaningful while PendingTermination() is not 0.
 std::chrono::steady_clock::time_point TerminationGraceEnd();
+
+// While it lives, the watched signals and SIGWINCH (a terminal's new size)
+// reach this thread only inside Poll: one that comes between a look at what
+// they note and the wait that follows is held back until that wait, which it
+// then ends. So a wait needs no timeout to see a signal: a program waiting
+// for a key sleeps until the key or the signal comes.
+class SignalsHeldOutsideWaits {
+ public:
+  SignalsHeldOutsideWaits();
+  ~SignalsHeldOutsideWaits();
+  SignalsHeldOutsideWaits(const SignalsHeldOutsideWaits&) = delete;
+  SignalsHeldOutsideWaits& operator=(const SignalsHeldOutsideWaits&) = delete;
+
+  // poll(2), the signals let in while it waits (-1: no time limit): > 0
+  // ready, 0 time is up, -1 with errno EINTR when a signal came.
+  int Poll(pollfd* fds, nfds_t count, int waitMs) const;
+
+ private:
+  sigset_t previous_{};
+};
 
 // Waits until `fd` is ready for `events` (POLLIN, POLLOUT), or reports an
 // error or hang-up, for the read or write that follows to find out; true

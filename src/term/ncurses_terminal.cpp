@@ -52,7 +52,6 @@ int CursesColour(int paletteColour) {
 
 namespace {
 
-constexpr int kKeyWaitMs = 50;                       // how often a waiting key loop looks at the signal flags
 constexpr int kSequenceGapMs = 25;                   // longest gap inside one key sequence
 constexpr std::int64_t kRedrawNs = 40'000'000;       // scan output: a redraw at most this often
 constexpr std::int64_t kInputCheckNs = 4'000'000;    // scan keyboard check: at most this often
@@ -173,7 +172,7 @@ class NcursesTerminal::Session {
   void StayOnMainScreen();
   void RegisterKeys();
   std::optional<KeyEvent> SignalKey();
-  std::optional<Input> ReadInput(int waitMs);
+  std::optional<Input> ReadInput(int waitMs, const SignalsHeldOutsideWaits* held = nullptr);
   void Unread(const Input& input);
   std::optional<KeyEvent> Translate(const Input& input, const Screen& screen);
   KeyEvent EscapeKey();
@@ -324,9 +323,11 @@ std::optional<KeyEvent> NcursesTerminal::Session::SignalKey() {
   return std::nullopt;
 }
 
-// One character or key code from ncurses, waiting up to `waitMs` for it.
+// One character or key code from ncurses, waiting up to `waitMs` for it
+// (-1: until it comes; `held` lets the signals in only while it waits).
 // Nothing after the wait, a signal, or a hang-up (noted in hungUp_).
-std::optional<NcursesTerminal::Session::Input> NcursesTerminal::Session::ReadInput(int waitMs) {
+std::optional<NcursesTerminal::Session::Input> NcursesTerminal::Session::ReadInput(
+    int waitMs, const SignalsHeldOutsideWaits* held) {
   for (int spurious = 0;;) {
     wint_t value = 0;
     const int kind = wget_wch(stdscr, &value);
@@ -334,7 +335,7 @@ std::optional<NcursesTerminal::Session::Input> NcursesTerminal::Session::ReadInp
     if (kind == OK) return Input{false, value};
     // Waiting in poll rather than in ncurses lets a hang-up be seen.
     pollfd watch{inputFd_, POLLIN, 0};
-    const int ready = poll(&watch, 1, waitMs);
+    const int ready = held != nullptr ? held->Poll(&watch, 1, waitMs) : poll(&watch, 1, waitMs);
     if (ready <= 0) return std::nullopt;  // time is up, or a signal came
     if ((watch.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || ++spurious > kSpuriousWakeLimit) {
       hungUp_ = true;
@@ -409,9 +410,12 @@ KeyEvent NcursesTerminal::Session::DropStringSequence(const Input& introducer) {
 
 KeyEvent NcursesTerminal::Session::WaitKey(const Screen& screen) {
   Render(screen, false);
+  // A signal that comes after the look at the flags ends the wait: the
+  // program sleeps until a key or a signal, with no timer.
+  const SignalsHeldOutsideWaits held;
   for (;;) {
     if (const auto key = SignalKey()) return *key;
-    if (const auto input = ReadInput(kKeyWaitMs)) {
+    if (const auto input = ReadInput(-1, &held)) {
       if (const auto key = AtNotice(Translate(*input, screen))) return *key;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -105,6 +106,67 @@ TEST(SignalWatchTest, ASignalIgnoredBeforeStaysIgnored) {
   struct sigaction after {};
   sigaction(SIGHUP, &before, &after);
   EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
+
+volatile std::sig_atomic_t gResized = 0;
+extern "C" void NoteResize(int) { gResized = 1; }
+
+// A signal that comes after the key loop looked at the flags and before it
+// waits (here: raised in between) ends the wait at once, though the wait has
+// no timeout; without the hold it would be handled before the wait, which
+// would then sleep until a key. SIGWINCH, a terminal's new size, too.
+TEST(SignalsHeldOutsideWaitsTest, ASignalBeforeTheWaitEndsIt) {
+  struct sigaction resize {};
+  resize.sa_handler = NoteResize;
+  sigemptyset(&resize.sa_mask);
+  struct sigaction resizeBefore {};
+  sigaction(SIGWINCH, &resize, &resizeBefore);
+  for (const int signal : {SIGTERM, SIGINT, SIGWINCH, SIGRTMIN}) {
+    SignalWatch watch;
+    gResized = 0;
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    {
+      const SignalsHeldOutsideWaits held;
+      std::raise(signal);
+      EXPECT_EQ(PendingTermination(), 0) << sigabbrev_np(signal) << ": held back until the wait";
+      pollfd nothing{ends[0], POLLIN, 0};
+      const int got = held.Poll(&nothing, 1, -1);
+      const int error = errno;
+      EXPECT_EQ(got, -1) << sigabbrev_np(signal);
+      EXPECT_EQ(error, EINTR) << sigabbrev_np(signal);
+    }
+    if (signal == SIGWINCH) {
+      EXPECT_EQ(gResized, 1);
+    } else {
+      EXPECT_EQ(PendingTermination(), signal) << sigabbrev_np(signal);
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+  sigaction(SIGWINCH, &resizeBefore, nullptr);
+}
+
+TEST(SignalsHeldOutsideWaitsTest, ReadyInputEndsTheWaitAndTheMaskComesBack) {
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, nullptr, &before);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "k", 1), 1);
+  {
+    const SignalsHeldOutsideWaits held;
+    pollfd key{ends[0], POLLIN, 0};
+    EXPECT_EQ(held.Poll(&key, 1, -1), 1);
+    pollfd none{ends[1], 0, 0};
+    EXPECT_EQ(held.Poll(&none, 1, 10), 0) << "time is up";
+  }
+  sigset_t after;
+  pthread_sigmask(SIG_BLOCK, nullptr, &after);
+  for (const int signal : {SIGTERM, SIGINT, SIGWINCH}) {
+    EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << sigabbrev_np(signal);
+  }
+  ::close(ends[0]);
+  ::close(ends[1]);
 }
 
 }  // namespace

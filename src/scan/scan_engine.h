@@ -17,9 +17,15 @@ class ScanListener {
   virtual ~ScanListener() = default;
   // A result after which the scan goes on; the output file already holds it.
   virtual void Listed(std::string_view text);
-  // The exact route, after which the scan ends. The listener writes the
-  // heading, the screen, the printer and the output file in its own order; by
-  // default it only writes the text to `results` (when there is one).
+  // The exact route, after which the scan ends. Unlike a Listed result, the
+  // scan does not write it: the listener writes the heading, the screen, the
+  // printer and the output file, in its own order. The interactive program
+  // shows the heading on the screen and prints heading and route before the
+  // route reaches the output file, whose write may fail, and only then shows
+  // the route; written by the scan first, a failure of that write would come
+  // before the heading. One result per search, so the branch costs nothing
+  // measurable. By default it only writes the text to `results` (when there
+  // is one); a listener that wraps another passes `results` on.
   virtual void RouteFound(std::string_view text, LineWriter* results);
   // The keyboard check between two lines: called after the results of the line
   // just judged are written and before that line goes to the remaining-records

@@ -3,6 +3,8 @@
 
 #include <cups/cups.h>
 #include <stdlib.h>
+#include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,17 +14,24 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "core/run_error.h"
+#include "io/signal_watch.h"
 #include "print/cups_library.h"
+#include "print/scheduler_watch.h"
+#include "support/case_name.h"
 #include "support/print_scheduler.h"
+#include "support/signal_later.h"
 
 namespace tarnwell {
 namespace {
 
 using ::tarnwell::test::PrintScheduler;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 const std::string kLine1 = "QX1AB  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }";
 const std::string kLine2 = "QX2EF  .AC34.#OTHR.ZZ.CTRY.CONT { NORTHFIELD ZZ 99777 }";
@@ -232,6 +241,177 @@ TEST_F(SpoolPrinterTest, ASchedulerGoneBeforeTheSendFailsIt) {
   EXPECT_EQ(RaisedBy([&] { printer.Send(); }), 68);
   EXPECT_TRUE(printer.failed());
 }
+
+
+// A scheduler that hangs takes the connection and answers nothing. The wait
+// for it ends once the answer time is over, with the printer unavailable
+// and the reason that it did not answer (not that the printer is missing).
+struct FrozenCase {
+  const char* name;
+  const char* destination;
+  bool frozenAtTheSend;  // else at the first line
+};
+void PrintTo(const FrozenCase& c, std::ostream* out) { *out << c.name; }
+
+class FrozenSchedulerTest : public SpoolPrinterTest, public ::testing::WithParamInterface<FrozenCase> {};
+
+TEST_P(FrozenSchedulerTest, FailsOnceTheAnswerTimeIsOver) {
+  const FrozenCase& c = GetParam();
+  SpoolPrinter printer(c.destination, "frozen");
+  if (c.frozenAtTheSend) printer.PrintLine(kLine1);
+  scheduler_->Freeze();
+  const auto started = Clock::now();
+  std::string failure;
+  int number = 0;
+  try {
+    if (c.frozenAtTheSend) {
+      printer.Send();
+    } else {
+      printer.PrintLine(kLine1);
+    }
+  } catch (const RunError& e) {
+    number = e.number();
+    failure = e.what();
+  }
+  const auto waited = Clock::now() - started;
+  EXPECT_EQ(number, 68);
+  const std::string printerName = std::string_view(c.destination).empty() && !c.frozenAtTheSend
+                                      ? "default printer"
+                                      : "printer 'cap'";
+  EXPECT_EQ(failure, printerName + ": the scheduler at " + scheduler_->server() + " did not answer within 5 s");
+  EXPECT_GE(waited, kSchedulerAnswerTimeout);
+  EXPECT_LT(waited, kSchedulerAnswerTimeout + milliseconds(1000));
+  EXPECT_TRUE(printer.failed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, FrozenSchedulerTest,
+                         ::testing::Values(FrozenCase{"NamedAtTheFirstLine", "cap", false},
+                                           FrozenCase{"DefaultAtTheFirstLine", "", false},
+                                           FrozenCase{"AtTheSend", "cap", true}),
+                         test::CaseName());
+
+// A termination signal while the printer waits for a scheduler that hangs
+// ends the wait at once, whichever wait it was.
+struct SignalCase {
+  const char* name;
+  int signal;
+  bool atTheSend;  // else at the first line
+};
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+class SignalInSchedulerWaitTest : public SpoolPrinterTest, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalInSchedulerWaitTest, EndsTheWaitWithTheSignal) {
+  const SignalCase& c = GetParam();
+  SignalWatch watch;
+  SpoolPrinter printer("cap", "signalled");
+  if (c.atTheSend) printer.PrintLine(kLine1);
+  scheduler_->Freeze();
+  constexpr milliseconds kDelay{300};
+  int signal = 0;
+  const auto started = Clock::now();
+  {
+    // Should the signal not end the wait, the scheduler wakes up and the
+    // call returns as the wait used to.
+    test::SignalLater later(c.signal, kDelay, [this] { scheduler_->Thaw(); });
+    try {
+      if (c.atTheSend) {
+        printer.Send();
+      } else {
+        printer.PrintLine(kLine1);
+      }
+    } catch (const TerminationRequest& request) {
+      signal = request.signal;
+    } catch (const RunError& e) {
+      ADD_FAILURE() << e.what();
+    }
+    later.Done();
+  }
+  const auto waited = Clock::now() - started;
+  EXPECT_EQ(signal, c.signal);
+  // The signal comes kDelay after the start, and the wait ends within a
+  // tenth of a second of it (some 60 ms, the grace for a scheduler that
+  // answers included); the margin is for a loaded machine.
+  EXPECT_GE(waited, kDelay);
+  EXPECT_LT(waited, kDelay + milliseconds(200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInSchedulerWaitTest,
+                         ::testing::Values(SignalCase{"TermAtTheFirstLine", SIGTERM, false},
+                                           SignalCase{"HangUpAtTheFirstLine", SIGHUP, false},
+                                           SignalCase{"InterruptAtTheFirstLine", SIGINT, false},
+                                           SignalCase{"TermAtTheSend", SIGTERM, true}),
+                         test::CaseName());
+
+// While it lives, the process can open only `spare` more descriptors: the
+// soft limit goes just above the lowest free descriptor, which is the next
+// one handed out, every lower one being taken.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(int spare) {
+    EXPECT_EQ(::getrlimit(RLIMIT_NOFILE, &before_), 0);
+    const int next = ::eventfd(0, EFD_CLOEXEC);
+    EXPECT_GE(next, 0);
+    ::close(next);
+    rlimit low = before_;
+    low.rlim_cur = static_cast<rlim_t>(next + spare);
+    EXPECT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  }
+  ~DescriptorLimit() { ::setrlimit(RLIMIT_NOFILE, &before_); }
+  DescriptorLimit(const DescriptorLimit&) = delete;
+  DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+
+ private:
+  rlimit before_{};
+};
+
+// Out of descriptors is too many files (67), whichever step ran out: the
+// client library's loading (the loader says so in words only), or the
+// connection, which the library would report as a host that is down.
+struct DescriptorCase {
+  const char* name;
+  int spare;
+  const char* library;  // nullptr: the system's, loaded ahead
+  const char* reason;
+};
+void PrintTo(const DescriptorCase& c, std::ostream* out) { *out << c.name; }
+
+class OutOfDescriptorsTest : public SpoolPrinterTest, public ::testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P(OutOfDescriptorsTest, IsTooManyFiles) {
+  const DescriptorCase& c = GetParam();
+  std::optional<CupsLibrary> own;
+  if (c.library != nullptr) own.emplace(c.library);
+  CupsLibrary& library = own ? *own : CupsLibrary::System();
+  if (!own) {
+    ASSERT_NE(library.Functions(), nullptr);
+  }
+  SpoolPrinter printer("cap", "no descriptors", library);
+  int number = 0;
+  std::string failure;
+  {
+    const DescriptorLimit limit(c.spare);
+    try {
+      printer.PrintLine(kLine1);
+    } catch (const RunError& e) {
+      number = e.number();
+      failure = e.what();
+    }
+  }
+  EXPECT_EQ(number, 67);
+  EXPECT_EQ(failure, std::string("printer 'cap': ") + c.reason);
+  EXPECT_TRUE(printer.failed());
+  printer.Send();
+  EXPECT_EQ(scheduler_->JobCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OutOfDescriptorsTest,
+    ::testing::Values(DescriptorCase{"LoadingTheLibrary", 0, "libtarnwell-unloaded.so.0",
+                                     "the spooler's client library cannot be loaded: Too many open files"},
+                      DescriptorCase{"ReachingTheScheduler", 1, nullptr,
+                                     "cannot reach the spooler: Too many open files"}),
+    test::CaseName());
 
 }  // namespace
 }  // namespace tarnwell

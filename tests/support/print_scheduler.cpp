@@ -269,10 +269,28 @@ PrintScheduler::~PrintScheduler() {
 void PrintScheduler::Stop() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);
+  // A frozen scheduler takes the signal once it runs again.
+  Thaw();
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
   pid_ = -1;
+}
+
+void PrintScheduler::Freeze() {
+  if (pid_ <= 0 || frozen_) return;
+  ::kill(pid_, SIGSTOP);
+  // Stopped for certain before the test goes on.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WSTOPPED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  frozen_ = true;
+}
+
+void PrintScheduler::Thaw() {
+  if (pid_ <= 0 || !frozen_) return;
+  ::kill(pid_, SIGCONT);
+  frozen_ = false;
 }
 
 PrintScheduler::ServedProcess::ServedProcess(const PrintScheduler& scheduler) {

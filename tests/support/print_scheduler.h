@@ -66,6 +66,12 @@ class PrintScheduler {
   void ReportReason(std::string_view reason);
   // Stops the scheduler; the client environment then finds none running.
   void Stop();
+  // Holds the scheduler's process still (SIGSTOP), as a scheduler that hangs:
+  // it keeps its port and the system still takes connections for it, but
+  // nothing is answered until Thaw(). The queries below wait for answers:
+  // thaw first.
+  void Freeze();
+  void Thaw();
 
   // Waits until every job has been processed; then the number of jobs the
   // test made (cancelled ones included) and the bytes captured.
@@ -94,6 +100,7 @@ class PrintScheduler {
   std::filesystem::path capture_;
   int port_ = 0;
   pid_t pid_ = -1;
+  bool frozen_ = false;
   std::size_t jobsBefore_ = 0;
   std::size_t printedBefore_ = 0;
 };

@@ -7,8 +7,10 @@ namespace {
 
 bool IsWordChar(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Control characters that stand for editing keys, as on the console the
-// program was made for.
+// Control characters that the line entry takes as editing keys, for
+// terminals that send no sequence for those keys: Ctrl+B and Ctrl+F move a
+// word, Ctrl+E clears to the end, Ctrl+K and Ctrl+N go to the start and the
+// end, Ctrl+R switches insert and overwrite, Ctrl+\ and Ctrl+] move a character.
 NamedKey AliasOf(std::uint8_t ch) {
   switch (ch) {
     case 2: return NamedKey::CtrlLeft;   // Ctrl+B

@@ -139,7 +139,7 @@ static_assert([] {
       if (kSearchKinds[i].letter == kSearchKinds[j].letter) return false;
       if (kSearchKinds[i].optionName == kSearchKinds[j].optionName) return false;
     }
-    if (kSearchKinds[i].prepare == nullptr || kSearchKinds[i].optionName.empty()) return false;
+    if (kSearchKinds[i].optionName.empty()) return false;
   }
   return true;
 }());

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "core/search_kinds.h"
+
 namespace tarnwell {
 namespace {
 
@@ -70,6 +74,18 @@ TEST(PrepareSearchKeyTest, KindTexts) {
   EXPECT_EQ(SearchKindText(SearchKind::City), "C");
   EXPECT_EQ(SearchKindText(SearchKind::State), "S");
   EXPECT_EQ(SearchKindText(SearchKind::Zip), "Z");
+}
+
+// Every kind the user asks for has a key rule, and the rule makes a search
+// of that kind (a route key may make a route prefix).
+TEST(SearchKindTableTest, EveryAskedForKindHasItsKeyRule) {
+  for (const SearchKindRow& row : kSearchKinds) {
+    ASSERT_NE(row.prepare, nullptr) << row.letter;
+    const std::optional<PreparedSearch> search = PrepareSearchKey(row.letter, "QX1");
+    ASSERT_TRUE(search.has_value()) << row.letter;
+    EXPECT_EQ(search->kind, row.kind) << row.letter;
+  }
+  EXPECT_EQ(PrepareSearchKey('R', "QX1*")->kind, SearchKind::RoutePrefix);
 }
 
 }  // namespace

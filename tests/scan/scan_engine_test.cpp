@@ -14,6 +14,7 @@
 #include "core/cpu_features.h"
 #include "core/match_record.h"
 #include "core/prepare_search_key.h"
+#include "core/search_kinds.h"
 #include "core/run_error.h"
 #include "io/line_reader.h"
 #include "io/line_writer.h"
@@ -423,11 +424,17 @@ TEST_P(ScanEngineRandomTest, FastPathMatchesThePlainRules) {
     const std::optional<PreparedSearch> prepared = PrepareSearchKey(letter[0], key);
     searches.push_back({prepared->kind, prepared->key});
   }
-  // Keys that the preparation never makes, for the cutting rules alone.
-  for (SearchKind kind : {SearchKind::Route, SearchKind::RoutePrefix, SearchKind::HRoute, SearchKind::Grid,
-                          SearchKind::City, SearchKind::State, SearchKind::Zip}) {
+  // Every kind of the table, a new one too: keys a user might type to each,
+  for (const SearchKindRow& row : kSearchKinds) {
+    for (const char* key : {"QX1", "ZZ", "99*"}) {
+      const std::optional<PreparedSearch> prepared = PrepareSearchKey(row.letter, key);
+      searches.push_back({prepared->kind, prepared->key});
+    }
+  }
+  // and keys that the preparation never makes, for the cutting rules alone.
+  for (const SearchKindRow& row : kSearchKindRows) {
     for (const char* key : {"", ".", " ", "}", "\r", "A\nB", "\t", "X ", ". ", "\xe9"})
-      searches.push_back({kind, key});
+      searches.push_back({row.kind, key});
   }
 
   const int round = GetParam();

@@ -63,7 +63,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # dpkg-shlibdeps, which CPack runs with the help of `file`, so a library
 # linked later joins the Depends line by itself. Without those tools the
 # Debian names below are declared instead: a new library goes on this list.
-set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libgcc-s1 libstdc++6 libncursesw6 libtinfo6)
+set(TARNWELL_DEBIAN_FALLBACK_DEPENDS libc6 libncursesw6 libtinfo6)
 # The print spooler's client library is loaded when a job starts, not linked
 # (src/print/cups_library.cpp), so dpkg-shlibdeps cannot see it: it is
 # always named here, with the version dpkg-shlibdeps gave for its functions

@@ -50,6 +50,12 @@ namespace {
 constexpr std::size_t kReadAheadBlockSize = std::size_t{512} << 10;
 // The finder's sample of the list, for which of the needle's bytes are rare.
 constexpr std::size_t kSampleSize = std::size_t{256} << 10;
+// A list of at most this many blocks (16 MiB) is read on the scan's own
+// thread, with no reading thread started and none of their buffers made:
+// their start (threads, buffers first touched) costs a few milliseconds,
+// which they win back only on larger lists: from about 24 MB on a dense
+// search, 48-64 MB on a sparse one (bench/README.md).
+constexpr std::int64_t kReadAheadFromBlocks = 32;
 
 class Scanner {
  public:
@@ -408,9 +414,10 @@ std::int64_t RegularFileSize(int fd) {
   return fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : 0;
 }
 
-// The start of the list, from where `fd` stands, without moving it.
-std::string Sample(int fd) {
-  std::string sample(kSampleSize, '\0');
+// The start of the list, from where `fd` stands, without moving it; at most
+// `size` bytes.
+std::string Sample(int fd, std::int64_t size) {
+  std::string sample(static_cast<std::size_t>(std::clamp<std::int64_t>(size, 0, kSampleSize)), '\0');
   const off_t at = ::lseek(fd, 0, SEEK_CUR);
   ssize_t got;
   do {
@@ -420,13 +427,25 @@ std::string Sample(int fd) {
   return sample;
 }
 
+// The blocks the reading threads take: a reader made with smaller blocks than
+// its default (tests, to put line ends on every boundary) gets them here too.
+std::size_t ReadAheadBlockSize(const LineReader& list) {
+  return list.blockSize() < LineReader::kDefaultBlockSize ? list.blockSize() : kReadAheadBlockSize;
+}
+
+// The bytes of the list from where its descriptor stands; 0 for anything but
+// a regular file that says its size.
+std::int64_t BytesLeft(int fd) {
+  const std::int64_t size = RegularFileSize(fd);
+  if (size <= 0) return 0;
+  const off_t at = ::lseek(fd, 0, SEEK_CUR);
+  return at < 0 ? 0 : std::max<std::int64_t>(size - at, 0);
+}
+
 // Reads ahead on threads of its own; false when none could be started.
-bool ScanReadAhead(LineReader& list, Scanner& scanner, const ScanOptions& options) {
+bool ScanReadAhead(LineReader& list, Scanner& scanner, const ScanOptions& options, std::int64_t bytes) {
   BlockReader::Settings settings;
-  // A reader made with smaller blocks than its default (tests, to put line
-  // ends on every boundary) gets them here too.
-  settings.blockSize =
-      list.blockSize() < LineReader::kDefaultBlockSize ? list.blockSize() : kReadAheadBlockSize;
+  settings.blockSize = ReadAheadBlockSize(list);
   settings.threads = options.readAheadThreads;
   // Two buffers a thread keep it busy while the views use one; small blocks
   // (tests make them tiny, to put line ends on every boundary) get more, so
@@ -434,7 +453,7 @@ bool ScanReadAhead(LineReader& list, Scanner& scanner, const ScanOptions& option
   settings.buffersPerThread = static_cast<unsigned>(
       std::clamp<std::size_t>(kReadAheadBlockSize / settings.blockSize / settings.threads, 2, 64));
   settings.tallyLineEnds = scanner.wantsTally();
-  scanner.MakeFinders(Sample(list.descriptor()));
+  scanner.MakeFinders(Sample(list.descriptor(), bytes));
   // The judged lines of a buffer are written only by the thread that reads
   // into it, and read only while the views of its block are in use.
   std::vector<JudgedBlock> judged(BlockReader::SlotCount(settings));
@@ -460,9 +479,12 @@ bool ScanReadAhead(LineReader& list, Scanner& scanner, const ScanOptions& option
 ScanSummary RunScan(LineReader& list, SearchKind kind, std::string_view key, LineWriter* results,
                     LineWriter* remaining, ScanListener& listener, const ScanOptions& options) {
   Scanner scanner(kind, key, results, remaining, listener, options);
-  if (options.readAheadThreads > 0 && list.untouched() && RegularFileSize(list.descriptor()) > 0 &&
-      ScanReadAhead(list, scanner, options)) {
-    return scanner.summary();
+  if (options.readAheadThreads > 0 && list.untouched()) {
+    const std::int64_t bytes = BytesLeft(list.descriptor());
+    const auto block = static_cast<std::int64_t>(ReadAheadBlockSize(list));
+    if (bytes > kReadAheadFromBlocks * block && ScanReadAhead(list, scanner, options, bytes)) {
+      return scanner.summary();
+    }
   }
   std::string_view block;
   std::size_t held = 0;

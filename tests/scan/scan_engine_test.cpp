@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -502,6 +503,42 @@ TEST_F(ScanEngineTest, WithoutARemainingFileOnlyResultsAreWritten) {
   EXPECT_EQ(got.remaining, "");
   EXPECT_EQ(got.summary.linesRead, 5u);
   EXPECT_EQ(got.summary.results, 2u);
+}
+
+// The threads of this process, as the kernel lists them.
+std::size_t ThreadsOfThisProcess() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
+
+// A list that fits in a few of the reading threads' blocks is read on the
+// scan's own thread: none is started. A larger one is read ahead. (With
+// 4 KiB read blocks, as the reader is made here, a few blocks are a few
+// dozen KiB; with the programs' own, 16 MiB.)
+TEST_F(ScanEngineTest, OnlyAListOfManyBlocksStartsTheReadingThreads) {
+  class CountingThreads : public RecordingListener {
+   public:
+    void Listed(std::string_view) override { most = std::max(most, ThreadsOfThisProcess()); }
+    std::size_t most = 0;
+  };
+  const std::size_t before = ThreadsOfThisProcess();
+  for (const std::size_t lines : {std::size_t{20}, std::size_t{200}, std::size_t{40000}}) {
+    std::string bytes;
+    for (std::size_t i = 0; i < lines; ++i) {
+      bytes += i % 10 == 0 ? "QX" + std::to_string(i) + "  .#RGN.ZZ.CTRY.CONT { TESTVILLE ZZ 99501 }\r\n"
+                           : "QX" + std::to_string(i) + "  .#RGN.YY.CTRY.CONT { NORTHFIELD YY 12345 }\r\n";
+    }
+    CountingThreads listener;
+    const Outcome got = Scan(ListFile(bytes), SearchKind::State, " ZZ ", listener, {.readAheadThreads = 3},
+                             LineWriter::LineEnd::CrLf, true, true, 4096);
+    EXPECT_EQ(got.summary.results, lines / 10) << lines << " lines";
+    if (bytes.size() <= 32 * 4096) {
+      EXPECT_EQ(listener.most, before) << lines << " lines, " << bytes.size() << " bytes";
+    } else {
+      EXPECT_GT(listener.most, before) << lines << " lines, " << bytes.size() << " bytes";
+    }
+  }
 }
 
 }  // namespace

@@ -20,6 +20,16 @@ int TwoDigits(std::string_view text) {
   return (text[0] - '0') * 10 + (text[1] - '0');
 }
 
+// FBB's zip of the BBS: the word after "Z:" that begins a word from `from` on.
+std::string_view ZipAfter(std::string_view line, std::size_t from) {
+  for (std::size_t at = line.find("Z:", from); at != std::string_view::npos; at = line.find("Z:", at + 2)) {
+    if (at > from && line[at - 1] != ' ' && line[at - 1] != '\t') continue;
+    const std::size_t start = at + 2;
+    return line.substr(start, std::min(line.find_first_of(" \t", start), line.size()) - start);
+  }
+  return {};
+}
+
 }  // namespace
 
 bool LooksLikeHeader(std::string_view line) {
@@ -54,16 +64,26 @@ Parsed ParseHeaderLine(std::string_view line, std::chrono::year_month_day today)
   entry.call = std::move(address.call);
   entry.route = std::move(address.route);
   entry.date = date;
+  std::vector<std::string> faults;
   const std::size_t open = line.find('[', end);
   const std::size_t close = open == std::string_view::npos ? open : line.find(']', open);
-  if (close == std::string_view::npos) return Parsed::Of(std::move(entry));
-  const std::string_view qth = line.substr(open + 1, close - open - 1);
-  if (const std::string fault = FieldFault(qth, FieldShape::SourceText); !fault.empty())
-    return Parsed::Of(std::move(entry), {"the QTH " + fault + "; left out"});
-  Place place = ReadPlace(qth, StateOf(entry.route));
-  entry.city = std::move(place.city);
-  entry.grid = std::move(place.grid);
-  return Parsed::Of(std::move(entry));
+  if (close != std::string_view::npos) {
+    const std::string_view qth = line.substr(open + 1, close - open - 1);
+    if (const std::string fault = FieldFault(qth, FieldShape::SourceText); !fault.empty()) {
+      faults.push_back("the QTH " + fault + "; left out");
+    } else {
+      Place place = ReadPlace(qth, StateOf(entry.route));
+      entry.city = std::move(place.city);
+      entry.grid = std::move(place.grid);
+    }
+  }
+  const std::string_view zip = ZipAfter(line, close == std::string_view::npos ? end : close + 1);
+  if (const std::string fault = FieldFault(zip, FieldShape::SourceText); !fault.empty()) {
+    faults.push_back("the zip " + fault + "; left out");
+  } else {
+    entry.zip = CleanZip(zip);
+  }
+  return Parsed::Of(std::move(entry), std::move(faults));
 }
 
 Parsed ParseHeaderLine(std::string_view line) { return ParseHeaderLine(line, TodayByTheClock()); }

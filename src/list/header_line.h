@@ -14,9 +14,10 @@ bool LooksLikeHeader(std::string_view line);
 //   R:yymmdd/hhmm[Z] @:CALL.ROUTE ... [QTH] ...
 //   R:yymmdd/hhmm[Z] NUMBER@CALL.ROUTE ... [QTH] ...
 // The line describes the BBS that wrote it, so its bracketed QTH is that
-// BBS's place. An address that FieldFault refuses makes the line a fault,
-// a QTH that it refuses is left out and named in `faults`. Other lines are
-// skipped. A two-digit year is read as of
+// BBS's place, and the word after "Z:" (FBB writes it after the QTH) its zip;
+// the call loses its SSID (SplitAddress). An address that FieldFault refuses
+// makes the line a fault, a QTH or zip that it refuses is left out and named
+// in `faults`. Other lines are skipped. A two-digit year is read as of
 // `today` (YearOfTwoDigits). Pure.
 Parsed ParseHeaderLine(std::string_view line, std::chrono::year_month_day today);
 // The same, as of today by the clock.

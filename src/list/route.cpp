@@ -34,13 +34,21 @@ std::vector<std::string> SplitRoute(std::string_view route) {
   return parts;
 }
 
+std::string_view WithoutSsid(std::string_view call) {
+  const std::size_t dash = call.rfind('-');
+  if (dash == std::string_view::npos) return call;
+  const std::string_view ssid = call.substr(dash + 1);
+  if (ssid.empty() || ssid.size() > 2 || !std::all_of(ssid.begin(), ssid.end(), IsDigit)) return call;
+  return call.substr(0, dash);
+}
+
 Address SplitAddress(std::string_view address) {
   std::vector<std::string> parts = SplitRoute(address);
   Address split;
   if (parts.empty()) return split;
-  split.call = parts.front();
+  split.call = std::string(WithoutSsid(parts.front()));
   for (std::size_t i = 1; i < parts.size(); ++i) {
-    if (parts[i] != split.call) split.route.push_back(std::move(parts[i]));
+    if (WithoutSsid(parts[i]) != split.call) split.route.push_back(std::move(parts[i]));
   }
   return split;
 }

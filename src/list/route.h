@@ -12,8 +12,14 @@ struct Address {
 };
 
 // Splits an address at its "." characters, folded to upper case. Empty parts
-// go, and so does every later part that repeats the call sign.
+// go, and so does every later part that repeats the call sign. The call
+// loses its SSID (WA2SSI-1 is WA2SSI): a BBS is known by its call, and the
+// route search looks for the call alone.
 Address SplitAddress(std::string_view address);
+
+// The call without an SSID of one or two digits after a "-"; as it is
+// otherwise.
+std::string_view WithoutSsid(std::string_view call);
 
 // Splits a route (".#NCA.CA.USA.NOAM", with or without its leading ".") into
 // its parts, folded to upper case; empty parts go.

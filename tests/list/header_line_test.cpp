@@ -29,12 +29,45 @@ TEST(ParseHeaderLine, ReadsBothFormsWithTheirPlace) {
         .grid = "JN59NK",
         .city = "NUERNBERG",
         .date = 1321957200}},
+      // FBB puts the BBS's zip after "Z:", behind the QTH.
+      {"R:261231/1210Z 48213@KA6XYZ.#NCA.CA.USA.NOAM [Sacramento] Z:95814 FBB7.00i",
+       {.call = "KA6XYZ",
+        .route = {"#NCA", "CA", "USA", "NOAM"},
+        .city = "SACRAMENTO",
+        .zip = "95814",
+        .date = 1798719000}},
+      {"R:261230/0800Z @:VE3XYZ.#SON.ON.CAN.NOAM #:77 [Toronto] Z:M5H2N2 $:77_VE3XYZ",
+       {.call = "VE3XYZ",
+        .route = {"#SON", "ON", "CAN", "NOAM"},
+        .city = "TORONTO",
+        .zip = "M5H2N2",
+        .date = 1798617600}},
+      {"R:261230/0800Z 12@F6ABC.FMLR.FRA.EU Z:34000 FBB7.0.11",
+       {.call = "F6ABC", .route = {"FMLR", "FRA", "EU"}, .zip = "34000", .date = 1798617600}},
+      // A call with an SSID is the BBS's call without it.
+      {"R:261229/2300Z 3101@WA2SSI-1.#WNY.NY.USA.NOAM [Buffalo] Z:14201",
+       {.call = "WA2SSI",
+        .route = {"#WNY", "NY", "USA", "NOAM"},
+        .city = "BUFFALO",
+        .zip = "14201",
+        .date = 1798585200}},
+      {"R:261229/2300Z @:WA2SSI-12.WA2SSI.#WNY.NY.USA.NOAM",
+       {.call = "WA2SSI", .route = {"#WNY", "NY", "USA", "NOAM"}, .date = 1798585200}},
   };
   for (const Case& c : cases) {
     const Parsed parsed = ParseHeaderLine(c.line);
     ASSERT_EQ(parsed.kind, Parsed::Kind::Entry) << c.line << ": " << parsed.why;
     EXPECT_EQ(parsed.entry, c.expected) << c.line;
   }
+}
+
+TEST(ParseHeaderLine, LeavesOutAZipThatBreaksALineAndSeesNoZipInsideAWord) {
+  const Parsed broken = ParseHeaderLine("R:261231/1210Z 48213@KA6XYZ.#NCA.CA.USA.NOAM [Sacramento] Z:958{4");
+  ASSERT_EQ(broken.kind, Parsed::Kind::Entry);
+  EXPECT_EQ(broken.entry.zip, "");
+  EXPECT_EQ(broken.entry.city, "SACRAMENTO");
+  EXPECT_EQ(broken.faults, (std::vector<std::string>{"the zip holds \"{\"; left out"}));
+  EXPECT_EQ(ParseHeaderLine("R:261231/1210Z 48213@KA6XYZ.CA.USA.NOAM [Sacramento] BPQZ:95814").entry.zip, "");
 }
 
 TEST(ParseHeaderLine, ReadsATwoDigitYearAsThePastOne) {

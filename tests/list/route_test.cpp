@@ -15,6 +15,16 @@ TEST(SplitAddress, TakesTheCallOffAndDropsItsRepeats) {
   EXPECT_TRUE(SplitAddress("").call.empty());
 }
 
+TEST(SplitAddress, KnowsABbsByItsCallWithoutTheSsid) {
+  const Address address = SplitAddress("wa2ssi-1.WA2SSI-1.#WNY.NY.USA.NOAM");
+  EXPECT_EQ(address.call, "WA2SSI");
+  EXPECT_EQ(address.route, (Parts{"#WNY", "NY", "USA", "NOAM"}));
+  EXPECT_EQ(SplitAddress("GB7CIP-15.#32.GBR.EURO").call, "GB7CIP");
+  // Not an SSID: the call stays as it is, for the readers to refuse.
+  EXPECT_EQ(SplitAddress("N0AB-X.CA.USA").call, "N0AB-X");
+  EXPECT_EQ(SplitAddress("N0AB-123.CA.USA").call, "N0AB-123");
+}
+
 TEST(StateOf, IsThePartBeforeACountryWithStates) {
   EXPECT_EQ(StateOf({"#NCA", "CA", "USA", "NOAM"}), "CA");
   EXPECT_EQ(StateOf({"#SEIN", "IN", "US", "NOAM"}), "IN");

@@ -1,11 +1,13 @@
 // Printing through the print spooler, in the whole program and in
 // tarnwell-find: each test starts a private scheduler whose default queue
 // captures every job byte for byte.
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -158,6 +160,47 @@ TEST_F(PausedPrintTest, APauseLongerThanTheSchedulerTimeoutStillPrintsEveryResul
   EXPECT_TRUE(captured == results) << captured.size() << " bytes printed of " << results.size();
 }
 
+// The printer waits for a scheduler that has stopped answering; a
+// termination signal ends the program at once all the same, with the files
+// closed after whole lines and the terminal given back.
+class SchedulerWaitSignalTest : public PrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SchedulerWaitSignalTest, EndsTheProgramByThatSignal) {
+  const int signal = GetParam();
+  auto term = StartClient();
+  ToMenuWithPrinterOn(*term, "list.txt", "out.txt");
+  scheduler_.Freeze();
+  PickKind(*term, "s");
+  TypeKey(*term, "ZZ");
+  term->Type(keys::kEnter);
+  EXPECT_TRUE(term->WaitFor([&] { return term->Row(25) == CentredRow("Searching for  ZZ  Hit space to stop"); }))
+      << term->Dump();
+  // Waiting for the printer at the first result.
+  EXPECT_FALSE(term->WaitExit(300ms).has_value()) << term->Dump();
+
+  const auto signalled = PtyScreen::Clock::now();
+  term->Signal(signal);
+  const auto status = term->WaitExit(2s);
+  const auto took = PtyScreen::Clock::now() - signalled;
+  scheduler_.Thaw();
+  ASSERT_TRUE(status.has_value()) << "still waiting after the signal\n" << term->Dump();
+  ASSERT_TRUE(WIFSIGNALED(*status)) << "exited with " << WEXITSTATUS(*status) << "\n" << term->Dump();
+  EXPECT_EQ(WTERMSIG(*status), signal);
+  // Within a tenth of a second (measured: some 60 ms, most of it the grace a
+  // scheduler that answers gets); the margin is for a loaded machine.
+  EXPECT_LT(took, 400ms);
+  EXPECT_TRUE(term->LineMode());
+  EXPECT_EQ(term->Cursor(), std::make_pair(25, 1)) << term->Dump();
+  // The result went to the output file before the printer was asked.
+  EXPECT_EQ(Read("OUT.TXT"), SampleText({1}));
+  EXPECT_FALSE(Exists("ERROR.LOG"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SchedulerWaitSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                           return std::string(sigabbrev_np(tested.param));
+                         });
+
 // A printer that is not ready ends the search at the first result, with its
 // number on the screen and in ERROR.LOG, and gets no job.
 struct NotReadyCase {
@@ -236,11 +279,20 @@ INSTANTIATE_TEST_SUITE_P(
 // output file.
 class FindPrintTest : public PrintTest {
  protected:
+  // `descriptorLimit` not 0: run under that limit of open files (ulimit -n),
+  // with no descriptor but the standard streams below it (a test runner may
+  // leave one open to the test, and the test to its children).
   PrintScheduler::ClientOutcome Find(std::vector<std::string> printArgs,
-                                     const std::vector<std::string>& environment = {}) {
+                                     const std::vector<std::string>& environment = {}, int descriptorLimit = 0) {
     std::vector<std::string> command = {TARNWELL_FIND_BINARY,      "--state",  "zz",
                                         Path("list.txt").string(), "--output", Path("out.txt").string()};
     command.insert(command.end(), printArgs.begin(), printArgs.end());
+    if (descriptorLimit != 0) {
+      command.insert(command.begin(),
+                     {"sh", "-c",
+                      "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n " + std::to_string(descriptorLimit) +
+                          " && exec \"$0\" \"$@\""});
+    }
     return scheduler_.RunClient(command, environment);
   }
 };
@@ -266,7 +318,8 @@ TEST_F(FindPrintTest, PrinterNamesTheQueueWhateverTheDefault) {
   EXPECT_EQ(scheduler_.Captured(), SampleText({1, 3}));
 }
 
-// `message` with "{server}" standing for the scheduler's address.
+// `message` with "{server}" standing for the scheduler's address; "{dir}" at
+// the start of an argument stands for the test's directory.
 struct FindFailureCase {
   const char* name;
   std::function<void(PrintScheduler&)> makeNotReady;
@@ -274,6 +327,7 @@ struct FindFailureCase {
   std::vector<std::string> environment;
   std::string message;
   bool stopsScheduler = false;
+  int descriptorLimit = 0;
 };
 
 void PrintTo(const FindFailureCase& c, std::ostream* out) { *out << c.name; }
@@ -287,8 +341,12 @@ TEST_P(FindPrintFailureTest, ReportsThePrinterAndExitsWithTwo) {
   if (const std::size_t at = message.find("{server}"); at != std::string::npos) {
     message.replace(at, 8, scheduler_.server());
   }
+  std::vector<std::string> printArgs = c.printArgs;
+  for (std::string& arg : printArgs) {
+    if (arg.starts_with("{dir}")) arg.replace(0, 5, tree_.root().string());
+  }
   c.makeNotReady(scheduler_);
-  const auto run = Find(c.printArgs, c.environment);
+  const auto run = Find(printArgs, c.environment, c.descriptorLimit);
   ASSERT_TRUE(ExitedWith(run, 2));
   EXPECT_EQ(run.output, message);
   if (!c.stopsScheduler) {
@@ -349,8 +407,94 @@ INSTANTIATE_TEST_SUITE_P(
                         {},
                         "tarnwell-find: default printer: scheduler at {server} is not running: "
                         "Device unavailable (68)\n",
-                        true}),
+                        true},
+        // The list, the output file and the remaining-records file take the
+        // three descriptors after the standard streams: none is left to load
+        // the client library with (6), or one, too few to talk to the
+        // scheduler (7). Too many files either way, not a printer missing.
+        FindFailureCase{.name = "NoDescriptorForTheClientLibrary",
+                        .makeNotReady = kNothing,
+                        .printArgs = {"--remaining", "{dir}/rest.txt", "--printer", "cap"},
+                        .environment = {},
+                        .message = "tarnwell-find: printer 'cap': the spooler's client library cannot be loaded: "
+                                   "Too many open files: Too many files (67)\n",
+                        .descriptorLimit = 6},
+        FindFailureCase{.name = "TooFewDescriptorsForTheScheduler",
+                        .makeNotReady = kNothing,
+                        .printArgs = {"--remaining", "{dir}/rest.txt", "--printer", "cap"},
+                        .environment = {},
+                        .message = "tarnwell-find: printer 'cap': cannot reach the spooler: Too many open files: "
+                                   "Too many files (67)\n",
+                        .descriptorLimit = 7}),
     test::CaseName());
+
+// The answer time the man pages name for the scheduler.
+constexpr std::chrono::seconds kSchedulerAnswerTime{5};
+
+// A scheduler that has stopped answering (it still takes connections): the
+// printer is unavailable once the answer time is over, and the message says
+// that the scheduler did not answer.
+struct FrozenCase {
+  const char* name;
+  std::vector<std::string> printArgs;
+  std::string printer;  // as the message names it
+};
+void PrintTo(const FrozenCase& c, std::ostream* out) { *out << c.name; }
+
+class FrozenSchedulerTest : public FindPrintTest, public ::testing::WithParamInterface<FrozenCase> {};
+
+TEST_P(FrozenSchedulerTest, FailsOnceTheAnswerTimeIsOver) {
+  const FrozenCase& c = GetParam();
+  scheduler_.Freeze();
+  const auto started = std::chrono::steady_clock::now();
+  const auto run = Find(c.printArgs);
+  const auto took = std::chrono::steady_clock::now() - started;
+  scheduler_.Thaw();
+  ASSERT_TRUE(ExitedWith(run, 2));
+  EXPECT_EQ(run.output, "tarnwell-find: " + c.printer + ": the scheduler at " + scheduler_.server() +
+                            " did not answer within 5 s: Device unavailable (68)\n");
+  EXPECT_GE(took, kSchedulerAnswerTime);
+  EXPECT_LT(took, kSchedulerAnswerTime + 1500ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Printers, FrozenSchedulerTest,
+                         ::testing::Values(FrozenCase{"Named", {"--printer", "cap"}, "printer 'cap'"},
+                                           FrozenCase{"Default", {"--print"}, "default printer"}),
+                         test::CaseName());
+
+// tarnwell-find waiting for that scheduler ends by a termination signal at
+// once, its output file holding whole lines.
+class FindSchedulerWaitSignalTest : public FindPrintTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FindSchedulerWaitSignalTest, EndsByThatSignal) {
+  const int signal = GetParam();
+  scheduler_.Freeze();
+  PtyScreen::Options options;
+  options.binary = TARNWELL_FIND_BINARY;
+  options.args = {"--state", "zz", Path("list.txt").string(), "--output", Path("out.txt").string(), "--printer",
+                  "cap"};
+  options.workDir = tree_.root();
+  options.env = scheduler_.ClientEnvironment();
+  PtyScreen find(std::move(options));
+  EXPECT_FALSE(find.WaitExit(300ms).has_value()) << find.Dump();
+
+  const auto signalled = PtyScreen::Clock::now();
+  find.Signal(signal);
+  const auto status = find.WaitExit(2s);
+  const auto took = PtyScreen::Clock::now() - signalled;
+  scheduler_.Thaw();
+  ASSERT_TRUE(status.has_value()) << "still waiting after the signal\n" << find.Dump();
+  ASSERT_TRUE(WIFSIGNALED(*status)) << "exited with " << WEXITSTATUS(*status) << "\n" << find.Dump();
+  EXPECT_EQ(WTERMSIG(*status), signal);
+  EXPECT_LT(took, 400ms);
+  const std::string out = Read("out.txt");
+  EXPECT_TRUE(SampleText({1, 3}).starts_with(out) && (out.empty() || out.ends_with(kCrLf))) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FindSchedulerWaitSignalTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& tested) {
+                           return std::string(sigabbrev_np(tested.param));
+                         });
 
 }  // namespace
 }  // namespace tarnwell::e2e

@@ -130,9 +130,15 @@ class ScanOutput : public ScanListener {
     return true;
   }
 
-  // The search is over: what was printed goes to the paper.
+  // The search is over: what was printed goes to the paper. Keys typed
+  // while the printer kept the search waiting (for the spooler's answer, for
+  // a slow device) came after the scan's last look at the keyboard: they
+  // answer nothing, least of all the question that follows the search.
   void FinishPrinter() {
-    if (printer_) printer_->Finish();
+    if (!printer_) return;
+    printer_->Finish();
+    while (console_.PollKey()) {
+    }
   }
 
   // The search was ended by a failure elsewhere or a termination signal:

@@ -201,6 +201,29 @@ INSTANTIATE_TEST_SUITE_P(Signals, SchedulerWaitSignalTest, ::testing::Values(SIG
                            return std::string(sigabbrev_np(tested.param));
                          });
 
+// An exact route search asks the printer at the route it found, and the
+// search ends there. A key typed while a slow scheduler keeps that first
+// print waiting is not the answer to the question after the search.
+TEST_F(PrintTest, AKeyTypedWhileTheSchedulerIsSlowDoesNotAnswerTheQuestionAfterTheSearch) {
+  auto term = StartClient();
+  ToMenuWithPrinterOn(*term, "list.txt", "out.txt");
+  scheduler_.Freeze();
+  PickKind(*term, "r");
+  TypeKey(*term, "QX1CD");
+  term->Type(keys::kEnter);
+  EXPECT_TRUE(term->WaitFor([&] { return term->Row(25).find("Searching for") != std::string::npos; }))
+      << term->Dump();
+  std::this_thread::sleep_for(300ms);
+  term->Type(" ");
+  std::this_thread::sleep_for(300ms);
+  scheduler_.Thaw();
+  AwaitAnotherQuestion(*term, 5s);
+  EXPECT_FALSE(term->WaitExit(500ms).has_value()) << "the space typed in the wait ended the program";
+  term->Type("q");
+  ASSERT_TRUE(EndedNormally(*term));
+  EXPECT_EQ(scheduler_.Captured(), kRouteHeading + "\r\n\r\n" + SampleText({2}));
+}
+
 // A printer that is not ready ends the search at the first result, with its
 // number on the screen and in ERROR.LOG, and gets no job.
 struct NotReadyCase {

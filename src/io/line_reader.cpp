@@ -58,7 +58,13 @@ LineReader::LineReader(UniqueFd fd, std::string name, std::size_t blockSize)
     expected_ = at < 0 ? -1 : std::max<std::int64_t>(info.st_size - at, 0);
     if (at > 0) filePhase_ = static_cast<std::size_t>(at) % kPageSize;
   }
+  // A regular file smaller than a block gets a buffer of its size, with room
+  // for the read that finds its end, rather than a block's worth of memory.
   capacity_ = blockSize_;
+  if (expected_ >= 0) {
+    const auto wanted = static_cast<std::size_t>(expected_) + filePhase_ + 1;
+    capacity_ = std::min(blockSize_, (wanted + kPageSize - 1) / kPageSize * kPageSize);
+  }
   try {
     buffer_ = MakePageBuffer(capacity_);
   } catch (const std::bad_alloc&) {

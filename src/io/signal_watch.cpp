@@ -79,13 +79,19 @@ SignalWatch::SignalWatch() {
   action.sa_flags = 0;
   const std::vector<int>& signals = WatchedSignals();
   previous_.resize(signals.size());
+  // One call a signal puts the handler in and gives what was there (a third
+  // fewer calls than asking first). Held back meanwhile, so that a signal
+  // the parent ignores is never noted in the moment before it is ignored
+  // again.
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &action.sa_mask, &before);
   for (std::size_t i = 0; i < signals.size(); ++i) {
-    sigaction(signals[i], nullptr, &previous_[i]);
+    sigaction(signals[i], &action, &previous_[i]);
     // A signal the parent ignores (nohup, a background job of a script) stays
     // ignored: whoever started the program asked for that.
-    if (previous_[i].sa_handler == SIG_IGN) continue;
-    sigaction(signals[i], &action, nullptr);
+    if (previous_[i].sa_handler == SIG_IGN) sigaction(signals[i], &previous_[i], nullptr);
   }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 SignalWatch::~SignalWatch() {

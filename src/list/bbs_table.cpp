@@ -6,22 +6,22 @@
 
 namespace tarnwell::list {
 
-void BbsTable::Add(Entry entry) {
+void BbsTable::Add(const Entry& entry) {
   auto [it, inserted] = entries_.try_emplace(entry.call, entry);
   if (inserted) return;
   ++merged_;
-  Entry& known = it->second;
-  known = IsNewer(entry, known, true) ? Merge(entry, known) : Merge(known, entry);
+  it->second.Add(entry);
 }
 
 std::vector<Entry> BbsTable::Sorted(ImportCounts& counts) const {
   std::vector<Entry> sorted;
   sorted.reserve(entries_.size());
-  for (const auto& [call, entry] : entries_) {
+  for (const auto& [call, known] : entries_) {
+    Entry entry = known.Merged();
     if (entry.route.empty() && entry.grid.empty()) {
       ++counts.dropped["without a route"];
     } else {
-      sorted.push_back(entry);
+      sorted.push_back(std::move(entry));
     }
   }
   std::sort(sorted.begin(), sorted.end(), [](const Entry& a, const Entry& b) { return a.call < b.call; });

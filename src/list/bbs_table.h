@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "list/entry.h"
+#include "list/merge_rule.h"
 
 namespace tarnwell::list {
 
@@ -18,19 +19,19 @@ struct ImportCounts {
   std::size_t written = 0;                     // lines written
 };
 
-// One entry per distinct BBS, merged as they come in (MergeEntry). Its
-// memory grows with the number of BBSs, not with the entries read.
+// One entry per distinct BBS, merged field by field as they come in
+// (KnownBbs), so that the order of the entries never counts. Its memory
+// grows with the number of BBSs, not with the entries read.
 class BbsTable {
  public:
-  // Adds an entry read after every one added before.
-  void Add(Entry entry);
+  void Add(const Entry& entry);
   // The BBSs sorted by call sign; those without any route part or grid are
   // left out and counted in `counts.dropped`.
   std::vector<Entry> Sorted(ImportCounts& counts) const;
   std::size_t merged() const { return merged_; }
 
  private:
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, KnownBbs> entries_;
   std::size_t merged_ = 0;
 };
 

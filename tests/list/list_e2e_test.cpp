@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -155,8 +156,8 @@ TEST_F(ListProgramTest, ImportsEachFormatByItsContent) {
 
 TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
   for (const FormatFixture& fixture : Fixtures()) tree_.File(fixture.file, fixture.content);
-  // For N6RME the header of 2017 is newest and has a place, so its place
-  // wins as a whole, without the zip that only the older record had.
+  // For N6RME the header of 2017 is newest and gives the city; the zip,
+  // which it lacks, stays as the older record gave it.
   const Outcome outcome = List({"import", "HROUTE.SYS", "WP194.SYS", "mailbox", "--output", "all.lst"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "");
@@ -166,7 +167,7 @@ TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
             "K7ZS  .OR.USA.NOAM\r\n"
             "KD6PGI  .OR.USA.NOAM\r\n"
             "N0JAL  .OR.USA.NOAM\r\n"
-            "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+            "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n");
   EXPECT_EQ(
       outcome.err,
       "tarnwell-list: read 9 entries, merged 2 into BBSs read before, dropped 1 (1 deleted in the learned "
@@ -181,6 +182,50 @@ TEST_F(ListProgramTest, AHeaderOf1989IsOlderThanOneOf2017) {
   const Outcome outcome = List({"import", "mailbox"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+}
+
+TEST_F(ListProgramTest, TheOrderOfTheInputNeverChangesTheList) {
+  // A user's entry of the 30th names the BBS but no place: the place of the
+  // 15th is the newest one, in whatever order the lines come.
+  const std::vector<std::string> updates{
+      "On 261201 W1ABC/I @ W1ABC.#WMA.MA.USA.NOAM zip 01101 Bob Springfield, MA\n",
+      "On 261230 K1USR/U @ W1ABC.#WMA.MA.USA.NOAM zip 01060 Al Florence\n",
+      "On 261215 W1ABC/I @ W1ABC.#WMA.MA.USA.NOAM zip 01060 Bob Northampton\n",
+  };
+  std::vector<std::size_t> order{0, 1, 2};
+  do {
+    std::string file;
+    for (const std::size_t i : order) file += updates[i];
+    tree_.File("wp.txt", file);
+    const Outcome outcome = List({"import", "wp.txt"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "W1ABC  .#WMA.MA.USA.NOAM { NORTHAMPTON MA 01060 }\r\n") << file;
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(ListProgramTest, AMessageWithoutAZipLeavesTheZipOfTheWhitePages) {
+  // FBB's white pages know the zip; a later message's R: line has the QTH
+  // and no Z:, another BBS's R: line has its zip after Z:.
+  tree_.File("wp.sys", test::MakeWpFile({{.call = "KA6XYZ",
+                                          .changed = 'I',
+                                          .modified = 1796083200,  // 2026-12-01
+                                          .home = "KA6XYZ.#NCA.CA.USA.NOAM",
+                                          .zip = "95814",
+                                          .qth = "Sacramento"}},
+                                        8));
+  tree_.File("m_000012.mes",
+             "SP N0TST @ N0TST.#NCA.CA.USA.NOAM < W6USR\r\nTest\r\n"
+             "R:261231/1210Z 48213@KA6XYZ.#NCA.CA.USA.NOAM [Sacramento] FBB7.00i\r\n"
+             "R:261230/0800Z 12@F6ABC.FMLR.FRA.EU [Montpellier] Z:34000 FBB7.0.11\r\n\r\nHello\r\n");
+  const std::string expected =
+      "F6ABC  .FMLR.FRA.EU { MONTPELLIER 34000 }\r\n"
+      "KA6XYZ  .#NCA.CA.USA.NOAM { SACRAMENTO CA 95814 }\r\n";
+  for (const auto& files : {std::vector<std::string>{"wp.sys", "m_000012.mes"},
+                            std::vector<std::string>{"m_000012.mes", "wp.sys"}}) {
+    const Outcome outcome = List({"import", files[0], files[1]});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, expected) << files[0];
+  }
 }
 
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {

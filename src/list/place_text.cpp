@@ -1,5 +1,6 @@
 #include "list/place_text.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/ascii_fold.h"
@@ -9,6 +10,7 @@ namespace tarnwell::list {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
@@ -35,6 +37,32 @@ bool IsPlaceCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '\'' || code >= 0x80;
 }
 
+// Where a locator may stand against other text in one word: at ASCII
+// punctuation other than that of names and host names (".", "-", "_", "@"),
+// as in "E|JO31MK" or "JO31MK/Essen".
+bool PartsLocator(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  const bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  return code > 0x20 && code < 0x7F && !letterOrDigit && c != '.' && c != '-' && c != '_' && c != '@';
+}
+
+struct Piece {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The first piece of `word` between such punctuation that is a locator.
+std::optional<Piece> LocatorIn(std::string_view word) {
+  std::size_t begin = 0;
+  while (begin <= word.size()) {
+    std::size_t end = begin;
+    while (end < word.size() && !PartsLocator(word[end])) ++end;
+    if (IsLocator(word.substr(begin, end - begin))) return Piece{begin, end};
+    begin = end + 1;
+  }
+  return std::nullopt;
+}
+
 bool IsNamePart(std::string_view word) {
   bool letter = false;
   for (char c : word) {
@@ -50,15 +78,22 @@ Place ReadPlace(std::string_view qth, std::string_view state) {
   Place place;
   std::string rest;
   for (std::string_view word : Words(qth)) {
-    const std::string_view core = Core(word);
-    if (place.grid.empty() && IsLocator(core)) {
-      place.grid = FoldUpper(core);
-      // A comma after the locator still ends the place name.
-      if (word.find(',') != std::string_view::npos) rest += ",";
+    if (!rest.empty()) rest += ' ';
+    const std::optional<Piece> locator = place.grid.empty() ? LocatorIn(word) : std::nullopt;
+    if (!locator) {
+      rest += word;
       continue;
     }
-    if (!rest.empty()) rest += ' ';
-    rest += word;
+    place.grid = FoldUpper(word.substr(locator->begin, locator->end - locator->begin));
+    // What stood around it, without the punctuation that joined them, is
+    // judged as the rest is; a comma still ends the place name.
+    std::size_t before = locator->begin;
+    while (before > 0 && PartsLocator(word[before - 1]) && word[before - 1] != ',') --before;
+    std::size_t after = locator->end;
+    while (after < word.size() && PartsLocator(word[after]) && word[after] != ',') ++after;
+    rest += word.substr(0, before);
+    rest += ' ';
+    rest += word.substr(after);
   }
   const std::size_t comma = rest.find(',');
   if (comma != std::string::npos) rest.resize(comma);
@@ -78,6 +113,9 @@ Place ReadPlace(std::string_view qth, std::string_view state) {
     if (!place.city.empty()) place.city += ' ';
     place.city += word;
   }
+  // One letter alone is an abbreviation (the E of Essen's number plates in
+  // "E|JO31MK"), not a place.
+  if (place.city.size() == 1 && IsAsciiLetter(place.city.front())) place.city.clear();
   return place;
 }
 

@@ -51,6 +51,9 @@ TEST(ParseHeaderLine, ReadsBothFormsWithTheirPlace) {
         .city = "BUFFALO",
         .zip = "14201",
         .date = 1798585200}},
+      // The locator of a QTH with other text goes into the route.
+      {"R:261230/1200Z 4711@DB0ESN.#NRW.DEU.EU [E|JO31MK] $:4711DB0ESN",
+       {.call = "DB0ESN", .route = {"#NRW", "DEU", "EU"}, .grid = "JO31MK", .date = 1798632000}},
       {"R:261229/2300Z @:WA2SSI-12.WA2SSI.#WNY.NY.USA.NOAM",
        {.call = "WA2SSI", .route = {"#WNY", "NY", "USA", "NOAM"}, .date = 1798585200}},
   };

@@ -26,6 +26,13 @@ constexpr PlaceCase kCases[] = {
     {"(Lyon)  FN42", "", "LYON", "FN42"},
     {"sysop@host Paris", "", "PARIS", ""},
     {"WI", "WI", "", ""},  // the state alone names no city
+    // A locator joined to other text by punctuation, as German BBSs write it.
+    {"E|JO31MK", "", "", "JO31MK"},  // E, Essen's number plate, is no place name
+    {"Essen|JO31MK", "", "ESSEN", "JO31MK"},
+    {"JO31MK/Essen", "", "ESSEN", "JO31MK"},
+    {"Nuernberg(JN59NK)", "", "NUERNBERG", "JN59NK"},
+    {"JN05FD,Perigueux", "", "", "JN05FD"},  // the comma still ends the name
+    {"jo31.example.de Essen", "", "ESSEN", ""},  // a host name holds no locator
 };
 
 TEST(ReadPlace, KeepsOnlyThePlaceName) {

@@ -158,7 +158,7 @@ struct SpoolPrinter::HeldLines {
     std::mutex mutex;
     std::condition_variable wake;
     // Guarded by `mutex`.
-    UniqueFd fd;  // the held file, there before the first byte is held
+    UniqueFd fd;  // the held file, set before the first byte is held
     Control control;
     std::string printerName;     // as found
     std::uint64_t progress = 0;  // steps and pieces the sender got through
@@ -400,7 +400,6 @@ struct SpoolPrinter::HeldLines {
     job->Finish();
   }
 
- public:
   std::shared_ptr<Shared> shared;
   std::thread sender;
   int fd = -1;  // the held file, as the search writes it

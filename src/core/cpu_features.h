@@ -4,7 +4,8 @@ namespace tarnwell {
 
 // The one place that decides whether the byte scans take their AVX2 loops.
 // True when the processor has AVX2 and the wide loops have not been turned
-// off; the scans ask on every call, so a change takes effect at once.
+// off. The processor is asked once; the line-end scans ask here on every
+// call, a key finder once when it is made.
 bool UseAvx2();
 
 // Turns the AVX2 loops off (false) or back on where the processor has them

@@ -15,7 +15,8 @@ namespace tarnwell {
 class KeyFinder {
  public:
   // `sample`: text like the one to be searched, used to count byte
-  // frequencies; may be empty. The finder keeps a view of `needle`.
+  // frequencies; may be empty. The finder keeps a view of `needle`, and
+  // takes the AVX2 loops or not as UseAvx2() says when it is made.
   KeyFinder(std::string_view needle, std::string_view sample);
 
   // The first occurrence of the needle in [p, end), or nullptr. The needle
@@ -24,6 +25,8 @@ class KeyFinder {
 
  private:
   std::string_view needle_;
+  // Asked once when the finder is made: the scan enters Find once per hit.
+  bool avx2_;
   std::size_t first_ = 0;  // offsets in the needle of the two bytes tested
   std::size_t second_ = 0;
 };

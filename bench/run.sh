@@ -16,9 +16,16 @@
 # rounds; each keeps its best wall time and, apart, its least CPU time (user
 # plus system, children included).
 #
+# Then lists of the sizes real ones have (20 lines, 100 KB, 1 MB): whole
+# processes of tarnwell-find beside GNU grep -F and rg -F, each writing its
+# results to standard output (a file), in turns, best of BENCH_SMALL_RUNS
+# (default 31), on all cores, one and two; and the program's own start
+# (--version) beside /bin/true.
+#
 # Settings (environment): BENCH_MB (list size, default 50), BENCH_RUNS (best
 # of, default 5), BENCH_SEED (default 1), BENCH_DATA (work directory, default
-# bench/data beside this script), BENCH_PTY=0 to skip the terminal figures,
+# bench/data beside this script), BENCH_SMALL=0 to skip the small lists,
+# BENCH_PTY=0 to skip the terminal figures,
 # BENCH_RSS=0 to skip the memory figures, BENCH_PRINT=0 to skip printing,
 # BUILD (build directory, default build), or MAKE_LIST, SCAN_BENCH and
 # FIND_BIN naming the programs.
@@ -28,6 +35,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${BUILD:-$here/../build}" && pwd)
 make_list=${MAKE_LIST:-$build/bench/tarnwell-make-list}
 scan_bench=${SCAN_BENCH:-$build/bench/tarnwell-scan-bench}
+run_turns=${RUN_TURNS:-$build/bench/tarnwell-run-turns}
 find_bin=${FIND_BIN:-$build/tarnwell-find}
 terminal_tests=$build/bench/terminal_perftests
 mb=${BENCH_MB:-50}
@@ -37,12 +45,12 @@ data=${BENCH_DATA:-$here/data}
 mkdir -p "$data"
 data=$(cd "$data" && pwd)
 
-for tool in "$make_list" "$scan_bench" "$find_bin"; do
+for tool in "$make_list" "$scan_bench" "$run_turns" "$find_bin"; do
   [[ -x $tool ]] || { echo "missing $tool: build first" >&2; exit 1; }
 done
 rg_bin=$(command -v rg || true)
 [[ -n $rg_bin ]] || { echo "ripgrep (rg) is missing: make bench installs it" >&2; exit 1; }
-for tool in taskset dd awk; do
+for tool in taskset dd awk grep; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
 # Two cores to pin to: 0 and the next one the bench may use.
@@ -226,6 +234,38 @@ add "both" "all $all" "harmonic mean of the speed ratios beside rg -F" - - \
 add "both" "all $all" "harmonic mean of the speed ratios beside rg --no-mmap -F" - - \
   "$(awk -v s="$all_inverse_read" -v n="$all" 'BEGIN { printf "%.2f", n / s }')" ">=" 1.15
 
+# Lists of the sizes real ones have: the same state search as a whole
+# process, where a fixed start cost is most of the time.
+if [[ ${BENCH_SMALL:-1} != 0 ]]; then
+  small_runs=${BENCH_SMALL_RUNS:-31}
+  # best_of NAME: the best microseconds of NAME in $turns_out.
+  best_of() { awk -v n="$1" '$1 == n { print $2 }' <<<"$turns_out"; }
+  for small in "0.001|20 lines" "0.1|100 KB" "1|1 MB"; do
+    IFS='|' read -r size label <<<"$small"
+    file=$data/list-small-$size-$seed-realistic.txt
+    [[ -f $file ]] || "$make_list" "$file" "$size" "$seed" realistic || fail "cannot make $file"
+    cat "$file" >/dev/null
+    for where in all one two; do
+      case $where in
+        all) pin=() figure="whole process, ms" ;;
+        one) pin=(taskset -c "$one_core") figure="one core ($one_core), whole process, ms" ;;
+        two) pin=(taskset -c "$two_cores") figure="two cores ($two_cores), whole process, ms" ;;
+      esac
+      turns_out=$(LC_ALL=C "$run_turns" "$small_runs" "$data/small.out" \
+        find "${pin[@]}" "$find_bin" -S CA "$file" :: grep "${pin[@]}" grep -F ' CA ' "$file" \
+        :: rg "${pin[@]}" "$rg_bin" -F ' CA ' "$file") || fail "the small list's turns failed"
+      f=$(best_of find) g=$(best_of grep) r=$(best_of rg)
+      op=$([[ $where == all ]] && echo "<=" || echo -)
+      add "realistic $label" "state CA" "$figure, beside grep -F" "$(ms "$f")" "$(ms "$g")" "$(ratio "$f" "$g")" "$op" 1.2
+      add "realistic $label" "state CA" "$figure, beside rg -F" "$(ms "$f")" "$(ms "$r")" "$(ratio "$r" "$f")" - -
+    done
+  done
+  turns_out=$("$run_turns" "$small_runs" "$data/small.out" version "$find_bin" --version :: true /bin/true) ||
+    fail "the start's turns failed"
+  add "-" "tarnwell-find --version" "the program's start, ms, beside /bin/true" "$(ms "$(best_of version)")" \
+    "$(ms "$(best_of true)")" "$(ratio "$(best_of version)" "$(best_of true)")" - -
+fi
+
 # The interactive program through a pseudo-terminal, on the realistic list.
 if [[ ${BENCH_PTY:-1} != 0 ]]; then
   [[ -x $terminal_tests ]] || fail "missing $terminal_tests (make bench builds it; BENCH_PTY=0 skips the terminal figures)"
@@ -233,7 +273,7 @@ if [[ ${BENCH_PTY:-1} != 0 ]]; then
   # The pause is timed on a scan of 300 MB or more (a smaller one may end
   # before the key is read).
   filter='ResultsTiming*'
-  ((mb >= 300)) || filter='ResultsTiming*:-*PauseAndStop'
+  ((mb >= 300)) || filter='ResultsTiming*:-*PauseAndStop:*WakeUpsAtThePause'
   status=0
   out=$(TARNWELL_PTY_BENCH_LIST="$list" TARNWELL_PTY_BENCH_KEY=WY TARNWELL_PTY_BENCH_PAUSE_KEY=CA \
     TARNWELL_PTY_BENCH_RG="$rg_bin" \
@@ -247,8 +287,13 @@ if [[ ${BENCH_PTY:-1} != 0 ]]; then
   rg_pty=$(figure rg)
   pause=$(figure pause)
   stop=$(figure stop)
-  if ((mb < 300)); then pause=${pause:-"not timed below 300 MB"} stop=${stop:-"not timed below 300 MB"}; fi
-  [[ -n $program && -n $find_pty && -n $rg_pty && -n $program100k && -n $cat100k && -n $pause && -n $stop ]] ||
+  wakeups=$(sed -n 's/^wake-ups: *\([0-9]*\) in 2 s.*/\1/p' <<<"$out" | head -1)
+  if ((mb < 300)); then
+    pause=${pause:-"not timed below 300 MB"} stop=${stop:-"not timed below 300 MB"}
+    wakeups=${wakeups:-"not counted below 300 MB"}
+  fi
+  [[ -n $program && -n $find_pty && -n $rg_pty && -n $program100k && -n $cat100k && -n $pause && -n $stop &&
+     -n $wakeups ]] ||
     { tail -20 <<<"$out" >&2; fail "a terminal figure is missing"; }
   v=$(ratio "$program" "$find_pty")
   add realistic "state WY" "interactive, Enter to <A>nother <Q>uit, ms, beside tarnwell-find to a file" "$program" "$find_pty" "$v" "<=" 1.2
@@ -258,6 +303,10 @@ if [[ ${BENCH_PTY:-1} != 0 ]]; then
     add realistic "state CA" "interactive, ms from a key during the scan to the pause question" "$pause" 10 \
       "$(ratio "$pause" 10)" "<=" 1.0
     add realistic "state CA" "interactive, ms from Q at the pause to <A>nother <Q>uit" "$stop" 10 "$(ratio "$stop" 10)" "<=" 1.0
+    # The threads' voluntary context switches in 2 s at the question, beside
+    # a few (10): a waiting program sleeps until something happens.
+    add realistic "state CA" "interactive, wake-ups of all threads in 2 s at the pause question, beside 10" \
+      "$wakeups" 10 "$(awk -v w="$wakeups" 'BEGIN { printf "%.2f", w / 10 }')" "<=" 1.0
   else
     add realistic "state CA" "interactive, pause and stop" "$pause" - - - -
   fi

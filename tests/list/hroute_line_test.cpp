@@ -16,10 +16,38 @@ TEST(ParseHrouteLine, ReadsLiveAndProtectedRoutesAndDropsDeletedOnes) {
   EXPECT_EQ(ParseHrouteLine("").kind, Parsed::Kind::Skip);
 }
 
-TEST(ParseHrouteLine, ReportsLinesOfAnotherShape) {
-  for (const char* line :
-       {"X N6RME.#NCA.CA.USA.NOAM", "V  N6RME.CA.USA", "VN6RME.CA.USA", "V N6RME", "V NOCALL.CA.USA"}) {
-    EXPECT_EQ(ParseHrouteLine(line).kind, Parsed::Kind::Fault) << line;
+TEST(ParseHrouteLine, ReadsTheRouteAfterTheCallAndABlank) {
+  // The shape of a terminal program's route list: status, call, route.
+  const Parsed line = ParseHrouteLine("P IK1GKJ .IK1MSL.IPIE.ITA.EU");
+  ASSERT_EQ(line.kind, Parsed::Kind::Entry) << line.why;
+  EXPECT_EQ(line.entry, (Entry{.call = "IK1GKJ", .route = {"IK1MSL", "IPIE", "ITA", "EU"}}));
+  EXPECT_TRUE(LooksLikeHroute("P IK1GKJ .IK1MSL.IPIE.ITA.EU"));
+  EXPECT_TRUE(LooksLikeHroute("V N6RME.#NCA.CA.USA.NOAM"));
+  EXPECT_FALSE(LooksLikeHroute("P ITA"));
+  EXPECT_FALSE(LooksLikeHroute("P IK1GKJ IK1MSL.IPIE.ITA.EU"));
+}
+
+TEST(ParseHrouteLine, ReportsLinesOfAnotherShapeSayingWhatIsWrong) {
+  struct Case {
+    const char* line;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"X N6RME.#NCA.CA.USA.NOAM", "the line does not begin with a status letter (V, P or #)"},
+      {"V  N6RME.CA.USA", "more than one blank after the status letter"},
+      {"VN6RME.CA.USA", "no blank after the status letter"},
+      {"V N6RME", "no route after the call sign"},
+      {"P ITA", "the BBS ITA is no call sign"},
+      {"V NOCALL.CA.USA", "the BBS NOCALL is no call sign"},
+      {"P IK1GKJ IK1MSL.IPIE.ITA.EU", "the route after the call sign does not begin with \".\""},
+      {"P IK1GKJ .IK1MSL .IPIE.ITA.EU",
+       "more than an address, or a call sign and a route, after the status letter"},
+      {"V N6RME.CA .USA", "a blank inside the address"},
+  };
+  for (const Case& c : cases) {
+    const Parsed parsed = ParseHrouteLine(c.line);
+    EXPECT_EQ(parsed.kind, Parsed::Kind::Fault) << c.line;
+    EXPECT_EQ(parsed.why, c.why) << c.line;
   }
 }
 

@@ -52,12 +52,15 @@ Entry Known(const std::vector<Entry>& entries) {
 // Every order of `entries` gives `expected`.
 void ExpectInEveryOrder(std::vector<Entry> entries, const Entry& expected) {
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.date, a.route, a.city, a.zip, a.grid) < std::tie(b.date, b.route, b.city, b.zip, b.grid);
+    return std::tie(a.date, a.route, a.city, a.zip, a.grid) <
+           std::tie(b.date, b.route, b.city, b.zip, b.grid);
   });
   do {
-    EXPECT_EQ(Known(entries), expected) << "first " << entries.front().city << entries.front().date.value_or(-1);
+    EXPECT_EQ(Known(entries), expected)
+        << "first " << entries.front().city << entries.front().date.value_or(-1);
   } while (std::next_permutation(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.date, a.route, a.city, a.zip, a.grid) < std::tie(b.date, b.route, b.city, b.zip, b.grid);
+    return std::tie(a.date, a.route, a.city, a.zip, a.grid) <
+           std::tie(b.date, b.route, b.city, b.zip, b.grid);
   }));
 }
 
@@ -70,10 +73,9 @@ TEST(KnownBbs, APlaceIsDatedByTheEntryThatGaveIt) {
       {.call = "W1ABC", .route = {"#WMA", "MA", "USA", "NOAM"}, .date = k20261230},
       {.call = "W1ABC", .route = {"#WMA", "MA", "USA", "NOAM"}, .city = "NORTHAMPTON", .date = k20261215},
   };
-  ExpectInEveryOrder(entries, {.call = "W1ABC",
-                               .route = {"#WMA", "MA", "USA", "NOAM"},
-                               .city = "NORTHAMPTON",
-                               .date = k20261230});
+  ExpectInEveryOrder(
+      entries,
+      {.call = "W1ABC", .route = {"#WMA", "MA", "USA", "NOAM"}, .city = "NORTHAMPTON", .date = k20261230});
 }
 
 TEST(KnownBbs, ANewerEntryWithoutAFieldLeavesItAsAnOlderOneGaveIt) {

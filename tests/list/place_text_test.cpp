@@ -31,7 +31,7 @@ constexpr PlaceCase kCases[] = {
     {"Essen|JO31MK", "", "ESSEN", "JO31MK"},
     {"JO31MK/Essen", "", "ESSEN", "JO31MK"},
     {"Nuernberg(JN59NK)", "", "NUERNBERG", "JN59NK"},
-    {"JN05FD,Perigueux", "", "", "JN05FD"},  // the comma still ends the name
+    {"JN05FD,Perigueux", "", "", "JN05FD"},      // the comma still ends the name
     {"jo31.example.de Essen", "", "ESSEN", ""},  // a host name holds no locator
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "bbs/answer_message.h"
@@ -81,6 +82,9 @@ std::string Summary(const std::vector<SearchOutcome>& outcomes) {
 int Serve(const std::string& requestPath) {
   const std::string settingsPath = SettingsPath();
   const ServerSettings settings = LoadSettings(settingsPath);
+  // Begun first, since it takes longest (a request without searches wastes it).
+  std::optional<WhitePagesReading> whitePages;
+  if (!settings.whitePages.empty()) whitePages.emplace(settings.whitePages);
   ServerLog log(settings.logPath);
   for (const std::string& problem : settings.problems) {
     log.Write("settings " + ShellQuoted(settingsPath) + ": " + problem);
@@ -121,7 +125,7 @@ int Serve(const std::string& requestPath) {
   } else {
     try {
       SearchSources sources{settings.lists, {}};
-      if (!settings.whitePages.empty()) sources.whitePages = WhitePagesLines(settings.whitePages);
+      if (whitePages) sources.whitePages = [&whitePages] { return whitePages->Lines(); };
       const std::vector<SearchOutcome> outcomes = RunSearches(sources, request.searches, settings.maxLines);
       message = ResultsMessage(to, settings.name, outcomes, request);
       summary = Summary(outcomes);

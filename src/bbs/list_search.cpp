@@ -31,6 +31,8 @@ LineReader OpenList(const std::string& path) {
   }
 }
 
+// The call sign of every line of the lists. Gathered while the white pages
+// are still being read, so that what is left to do once they are is short.
 std::unordered_set<std::string> ListedCalls(const std::vector<std::string>& lists) {
   std::unordered_set<std::string> calls;
   for (const std::string& path : lists) {
@@ -45,23 +47,18 @@ std::unordered_set<std::string> ListedCalls(const std::vector<std::string>& list
   return calls;
 }
 
-SearchOutcome RunOne(const SearchSources& sources, const std::vector<std::string>& unlisted,
-                     const RequestedSearch& search, std::size_t maxLines) {
-  FoundLines found(search, maxLines);
-  const std::optional<PreparedSearch> prepared = PrepareSearchKey(search.letter, search.key);
-  if (!prepared) return std::move(found).Take();
+// Searches the lists; true when the exact route was found there.
+bool SearchLists(const std::vector<std::string>& lists, const PreparedSearch& prepared, FoundLines& found) {
   Gathered listener(found);
-  for (const std::string& path : sources.lists) {
+  for (const std::string& path : lists) {
     LineReader reader = OpenList(path);
     try {
-      if (RunScan(reader, prepared->kind, prepared->key, nullptr, nullptr, listener).routeFound)
-        return std::move(found).Take();
+      if (RunScan(reader, prepared.kind, prepared.key, nullptr, nullptr, listener).routeFound) return true;
     } catch (const RunError& failure) {
       throw SourceUnavailable("the list " + DescribeFailure(failure));
     }
   }
-  MatchLines(prepared->kind, prepared->key, unlisted, found);
-  return std::move(found).Take();
+  return false;
 }
 
 }  // namespace
@@ -69,11 +66,23 @@ SearchOutcome RunOne(const SearchSources& sources, const std::vector<std::string
 std::vector<SearchOutcome> RunSearches(const SearchSources& sources, std::span<const RequestedSearch> searches,
                                        std::size_t maxLines) {
   if (sources.lists.empty()) throw SourceUnavailable("no list = in the settings");
-  const std::vector<std::string> unlisted =
-      sources.whitePages.empty() ? std::vector<std::string>()
-                                 : LinesNotListed(sources.whitePages, ListedCalls(sources.lists));
+  std::vector<FoundLines> found;
+  std::vector<std::optional<PreparedSearch>> prepared;
+  std::vector<bool> routeFound;
+  for (const RequestedSearch& search : searches) {
+    found.emplace_back(search, maxLines);
+    prepared.push_back(PrepareSearchKey(search.letter, search.key));
+    routeFound.push_back(prepared.back() && SearchLists(sources.lists, *prepared.back(), found.back()));
+  }
+  if (sources.whitePages) {
+    const std::unordered_set<std::string> listed = ListedCalls(sources.lists);
+    const std::vector<std::string> unlisted = LinesNotListed(sources.whitePages(), listed);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      if (prepared[i] && !routeFound[i]) MatchLines(prepared[i]->kind, prepared[i]->key, unlisted, found[i]);
+    }
+  }
   std::vector<SearchOutcome> outcomes;
-  for (const RequestedSearch& search : searches) outcomes.push_back(RunOne(sources, unlisted, search, maxLines));
+  for (FoundLines& one : found) outcomes.push_back(std::move(one).Take());
   return outcomes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@ namespace tarnwell::bbs {
 
 // What the searches read: the lists, and the white pages made list lines.
 struct SearchSources {
-  std::vector<std::string> lists;       // paths, read in turn
-  std::vector<std::string> whitePages;  // lines (WhitePagesLines); empty: none
+  std::vector<std::string> lists;  // paths, read in turn
+  // Gives the white pages' lines (WhitePagesLines, WhitePagesReading),
+  // asked for once, when the lists are searched. Empty: no white pages.
+  std::function<std::vector<std::string>()> whitePages;
 };
 
 // Runs each search as tarnwell-find runs it, with the same key preparation
@@ -20,7 +23,8 @@ struct SearchSources {
 // the white pages' lines of the BBSs that no list names (the list's own line
 // stands for a BBS it has), and stops where tarnwell-find stops: at an exact
 // route found. Each outcome keeps `maxLines` lines and counts them all.
-// Throws SourceUnavailable when a list cannot be opened or read.
+// Throws SourceUnavailable when a list cannot be opened or read, and what
+// `whitePages` throws.
 std::vector<SearchOutcome> RunSearches(const SearchSources& sources, std::span<const RequestedSearch> searches,
                                        std::size_t maxLines);
 

@@ -1,6 +1,7 @@
 #include "bbs/white_pages_lines.h"
 
 #include <exception>
+#include <system_error>
 
 #include "bbs/server_log.h"
 #include "bbs/source_unavailable.h"
@@ -27,6 +28,14 @@ std::vector<std::string> WhitePagesLines(const std::string& path) {
   std::vector<std::string> lines;
   for (const list::Entry& entry : table.Sorted(counts)) lines.push_back(list::FormatListLine(entry));
   return lines;
+}
+
+WhitePagesReading::WhitePagesReading(const std::string& path) {
+  try {
+    lines_ = std::async(std::launch::async, WhitePagesLines, path);
+  } catch (const std::system_error&) {
+    lines_ = std::async(std::launch::deferred, WhitePagesLines, path);
+  }
 }
 
 }  // namespace tarnwell::bbs

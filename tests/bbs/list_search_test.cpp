@@ -36,7 +36,9 @@ class ListSearchTest : public ::testing::Test {
     tree_.Dir("scratch");
   }
   SearchSources Sources(std::vector<std::string> whitePages = {}) const {
-    return {{tree_.Path("west.txt"), tree_.Path("east.txt")}, std::move(whitePages)};
+    SearchSources sources{{tree_.Path("west.txt"), tree_.Path("east.txt")}, {}};
+    if (!whitePages.empty()) sources.whitePages = [whitePages] { return whitePages; };
+    return sources;
   }
   SearchOutcome One(const RequestedSearch& search, const SearchSources& sources, std::size_t maxLines = 100) {
     const std::vector<SearchOutcome> outcomes = RunSearches(sources, std::span(&search, 1), maxLines);
@@ -131,6 +133,12 @@ TEST_F(ListSearchTest, AListThatCannotBeReadMakesTheSourcesUnavailable) {
       EXPECT_NE(std::string(failure.what()).find(path), std::string::npos) << failure.what();
     }
   }
+}
+
+TEST_F(ListSearchTest, WhitePagesThatCannotBeReadMakeTheSourcesUnavailable) {
+  SearchSources sources = Sources();
+  sources.whitePages = []() -> std::vector<std::string> { throw SourceUnavailable("the white pages: gone"); };
+  EXPECT_THROW(RunSearches(sources, std::vector<RequestedSearch>{{'S', "CA"}}, 100), SourceUnavailable);
 }
 
 TEST_F(ListSearchTest, NoListAtAllMakesTheSourcesUnavailable) {

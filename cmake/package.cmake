@@ -32,6 +32,7 @@ endfunction()
 tarnwell_install_gzipped(${PROJECT_SOURCE_DIR}/man/tarnwell.1 ${CMAKE_INSTALL_MANDIR}/man1)
 tarnwell_install_gzipped(${PROJECT_SOURCE_DIR}/man/tarnwell-find.1 ${CMAKE_INSTALL_MANDIR}/man1)
 tarnwell_install_gzipped(${PROJECT_SOURCE_DIR}/man/tarnwell-list.1 ${CMAKE_INSTALL_MANDIR}/man1)
+tarnwell_install_gzipped(${PROJECT_SOURCE_DIR}/man/tarnwell-bbs.1 ${CMAKE_INSTALL_MANDIR}/man1)
 tarnwell_install_gzipped(${TARNWELL_DEBIAN_CHANGELOG} ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 get_property(_gzipped_files GLOBAL PROPERTY TARNWELL_GZIPPED_FILES)
@@ -50,7 +51,8 @@ one per line, by route, state, city, grid square, zip code or part of an
 H-route, on a full 80x25 text screen, and writes the results and the unused
 lines to files. tarnwell-find runs the same searches from the command line;
 tarnwell-list builds such lists from the data that BBS software keeps,
-and checks them.")
+and checks them; tarnwell-bbs, run by a LinFBB BBS as a server, answers
+the same searches for the BBS's users by mail.")
 set(CPACK_DEBIAN_PACKAGE_SECTION "hamradio")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")

@@ -13,7 +13,10 @@ for task in "$@"; do
     --bench) packages+=(ripgrep) ;;
     --fuzz) packages+=(clang libclang-rt-dev) ;;
     --package) packages+=(dpkg-dev file lintian) ;;
-    *) echo "install-deps.sh: unknown option $task (--bench, --fuzz, --package)" >&2; exit 2 ;;
+    # The LinFBB BBS that tarnwell-bbs's end-to-end test runs in a sandbox;
+    # its harness drives FBB's console with python3 and finds its ports with ss.
+    --fbb) packages+=(fbb python3 iproute2) ;;
+    *) echo "install-deps.sh: unknown option $task (--bench, --fuzz, --package, --fbb)" >&2; exit 2 ;;
   esac
 done
 

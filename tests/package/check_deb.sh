@@ -56,7 +56,7 @@ fi
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 version=$(dpkg-deb -f "$deb" Version)
-for program in tarnwell tarnwell-find tarnwell-list; do
+for program in tarnwell tarnwell-find tarnwell-list tarnwell-bbs; do
   [ -x "$root/usr/bin/$program" ] || fail "$program is not in /usr/bin"
   [ -f "$root/usr/share/man/man1/$program.1.gz" ] || fail "the man page of $program is not in /usr/share/man/man1"
   gzip -dc "$root/usr/share/man/man1/$program.1.gz" | grep -q "^\.TH " || fail "the man page of $program does not unpack"

@@ -16,6 +16,7 @@ root=$scratch$prefix
 make -s -C "$source" install BUILD="$build" PREFIX=$prefix DESTDIR="$scratch" >"$scratch.log" 2>&1 ||
   { cat "$scratch.log" >&2; fail "make install"; }
 for file in bin/tarnwell bin/tarnwell-find share/man/man1/tarnwell.1.gz share/man/man1/tarnwell-find.1.gz \
+  bin/tarnwell-bbs share/man/man1/tarnwell-bbs.1.gz \
   share/doc/tarnwell/copyright share/bash-completion/completions/tarnwell-find; do
   [ -e "$root/$file" ] || fail "not installed: $file"
 done

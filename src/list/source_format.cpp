@@ -5,6 +5,7 @@
 #include "list/header_line.h"
 #include "list/hroute_line.h"
 #include "list/wp_cfg_reader.h"
+#include "list/wp_sys_record.h"
 #include "list/wp_update_line.h"
 #include "list/wpagebbs_line.h"
 
@@ -28,7 +29,9 @@ std::optional<SourceFormat> FormatNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view FormatName(SourceFormat format) { return kSourceFormatRows[static_cast<std::size_t>(format)].name; }
+std::string_view FormatName(SourceFormat format) {
+  return kSourceFormatRows[static_cast<std::size_t>(format)].name;
+}
 
 std::string FormatNames() {
   std::string names;
@@ -49,14 +52,21 @@ std::string FormatHelp() {
   return help;
 }
 
-std::optional<SourceFormat> DetectFormat(std::string_view head) {
-  if (head.find('\0') != std::string_view::npos) return SourceFormat::WpSys;
+std::optional<SourceFormat> DetectFormat(std::string_view bytes) {
+  if (LooksLikeWpSys({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}))
+    return SourceFormat::WpSys;
+  // Text is judged as it is read: without its NUL bytes.
+  std::string head;
+  head.reserve(bytes.size());
+  for (const char c : bytes) {
+    if (c != '\0') head += c;
+  }
   int updates = 0, headers = 0, hroutes = 0, groups = 0, wpagebbs = 0, lists = 0;
   std::size_t at = 0;
   for (int lines = 0; at < head.size() && lines < 400; ++lines) {
     std::size_t end = head.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = head.size();
-    const std::string_view line = head.substr(at, end - at);
+    const std::string_view line = std::string_view(head).substr(at, end - at);
     at = end + 1;
     if (LooksLikeWpUpdate(line)) ++updates;
     if (LooksLikeHeader(line)) ++headers;

@@ -13,13 +13,13 @@ namespace tarnwell::list {
 // the checks of the completion and the manual page are made from it; a new
 // format is a row here, its reader (source_reader.cpp), its shape for
 // DetectFormat, and its tests.
-#define TARNWELL_SOURCE_FORMATS(X)                                                          \
-  X(WpUpdates, "wp", "white-pages update lines (On yymmdd CALL/T @ ROUTE zip ...)")         \
-  X(Messages, "mail", "saved messages or a mailbox: their R: lines (and update lines)")    \
-  X(Hroute, "hroute", "learned routes, HROUTE.SYS (V CALL.ROUTE)")                          \
-  X(WpSys, "wpsys", "binary white pages, WP.SYS (194- or 202-byte records)")                \
-  X(WpCfg, "wpcfg", "white pages as a configuration file, WP.cfg")                          \
-  X(Wpagebbs, "wpagebbs", "fixed-width BBS white pages, wpagebbs")                          \
+#define TARNWELL_SOURCE_FORMATS(X)                                                      \
+  X(WpUpdates, "wp", "white-pages update lines (On yymmdd CALL/T @ ROUTE zip ...)")     \
+  X(Messages, "mail", "saved messages or a mailbox: their R: lines (and update lines)") \
+  X(Hroute, "hroute", "learned routes, HROUTE.SYS (V CALL.ROUTE)")                      \
+  X(WpSys, "wpsys", "binary white pages, WP.SYS (194- or 202-byte records)")            \
+  X(WpCfg, "wpcfg", "white pages as a configuration file, WP.cfg")                      \
+  X(Wpagebbs, "wpagebbs", "fixed-width BBS white pages, wpagebbs")                      \
   X(List, "list", "our own list format, to merge lists")
 
 enum class SourceFormat {
@@ -47,12 +47,14 @@ inline constexpr SourceFormat kSourceFormats[] = {
 #undef TARNWELL_SOURCE_FORMAT_VALUE
 };
 
-static_assert([] {
-  for (std::size_t i = 0; i < std::size(kSourceFormatRows); ++i) {
-    if (static_cast<std::size_t>(kSourceFormatRows[i].format) != i) return false;
-  }
-  return true;
-}(), "the rows stand in the order of SourceFormat");
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(kSourceFormatRows); ++i) {
+        if (static_cast<std::size_t>(kSourceFormatRows[i].format) != i) return false;
+      }
+      return true;
+    }(),
+    "the rows stand in the order of SourceFormat");
 
 std::optional<SourceFormat> FormatNamed(std::string_view name);
 std::string_view FormatName(SourceFormat format);
@@ -61,11 +63,12 @@ std::string FormatNames();
 // The lines of the formats in --help: "  wp        white-pages update lines ...".
 std::string FormatHelp();
 
-// The format of a file by its first bytes: binary data (a NUL byte) is the
-// binary white pages; otherwise each of the first lines is tried against the
-// shape of each text format, and the format with the most lines wins; R:
-// lines anywhere make it a message file. None when no line fits any format.
-// Pure.
-std::optional<SourceFormat> DetectFormat(std::string_view head);
+// The format of a file by its first bytes: records of the binary white pages
+// (LooksLikeWpSys: their structure, not a NUL byte alone) are that;
+// otherwise each of the first lines, NUL bytes dropped as the line reader
+// drops them, is tried against the shape of each text format, and the
+// format with the most lines wins; R: lines anywhere make it a message file.
+// None when no line fits any format. Pure.
+std::optional<SourceFormat> DetectFormat(std::string_view bytes);
 
 }  // namespace tarnwell::list

@@ -41,6 +41,35 @@ int Plausible(std::span<const unsigned char> record) {
   return call.empty() || IsCallSign(call) ? 1 : 0;
 }
 
+bool Terminated(std::span<const unsigned char> record, std::size_t offset, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (record[offset + i] == 0) return true;
+  }
+  return false;
+}
+
+// A record that is free, or holds a call sign and text fields that end
+// within their widths, as a program writes them.
+bool WellFormed(std::span<const unsigned char> record) {
+  if (record[Layout::kCall] == 0) return true;
+  const Layout layout{record.size() == kWpSysLongRecord ? 8u : 4u};
+  return HoldsCallSign(record) && Terminated(record, layout.FirstHome(), 41) &&
+         Terminated(record, layout.FirstZip(), 9) && Terminated(record, layout.FirstQth(), 31);
+}
+
+bool MadeOfRecords(std::span<const unsigned char> head, std::size_t size) {
+  std::size_t examined = 0, wellFormed = 0, calls = 0;
+  for (std::size_t at = 0; at + size <= head.size(); at += size) {
+    const std::span<const unsigned char> record = head.subspan(at, size);
+    const bool good = WellFormed(record);
+    if (at == 0 && !good) continue;  // a header
+    ++examined;
+    if (good) ++wellFormed;
+    if (good && record[Layout::kCall] != 0) ++calls;
+  }
+  return calls > 0 && wellFormed * 4 >= examined * 3;
+}
+
 int Score(std::span<const unsigned char> head, std::size_t size) {
   int score = 0;
   for (std::size_t at = size; at + size <= head.size(); at += size)
@@ -58,6 +87,15 @@ std::size_t ChooseWpSysRecordSize(std::uintmax_t fileSize, std::span<const unsig
   const bool longFits = fileSize % kWpSysLongRecord == 0;
   if (longFits && !shortFits) return kWpSysLongRecord;
   return kWpSysShortRecord;
+}
+
+bool HoldsCallSign(std::span<const unsigned char> record) {
+  return Terminated(record, Layout::kCall, Layout::kCallSize) &&
+         IsCallSign(Field(record, Layout::kCall, Layout::kCallSize));
+}
+
+bool LooksLikeWpSys(std::span<const unsigned char> head) {
+  return MadeOfRecords(head, kWpSysShortRecord) || MadeOfRecords(head, kWpSysLongRecord);
 }
 
 Parsed ParseWpSysRecord(std::span<const unsigned char> record) {

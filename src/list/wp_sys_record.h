@@ -20,6 +20,16 @@ inline constexpr std::size_t kWpSysLongRecord = 202;
 // 194. Pure.
 std::size_t ChooseWpSysRecordSize(std::uintmax_t fileSize, std::span<const unsigned char> head);
 
+// True when `head`, the first bytes of a file, is made of such records: cut
+// at 194 or at 202 bytes, at least three in four of its whole records (the
+// first aside, which may be a header) are free or hold a call sign and
+// NUL-terminated home BBS, zip and QTH fields, and one holds a call sign.
+// Text with a stray NUL byte is no such file. Pure.
+bool LooksLikeWpSys(std::span<const unsigned char> head);
+
+// True when the record's call field holds a call sign, NUL-terminated.
+bool HoldsCallSign(std::span<const unsigned char> record);
+
 // Reads one record of `record.size()` bytes (194 or 202): the home BBS, zip
 // and QTH of the current ("first") set, the type letter (the "free" byte, or
 // else the "changed" one) and the time of the last change. A record with an

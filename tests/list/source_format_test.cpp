@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "list/wp_sys_fixture.h"
 #include "support/case_name.h"
 
 namespace tarnwell::list {
@@ -17,6 +18,19 @@ struct DetectCase {
 
 // GoogleTest shows the case by its name, not as bytes.
 void PrintTo(const DetectCase& c, std::ostream* out) { *out << c.name; }
+
+// Two records as FBB writes them, with 32- or 64-bit times.
+std::string WpSys(std::size_t timeWidth) {
+  return test::MakeWpFile(
+      {{.call = "N6RME",
+        .changed = 'I',
+        .modified = 1508345100,
+        .home = "N6RME.#NCA.CA.USA.NOAM",
+        .zip = "95623",
+        .qth = "El Dorado"},
+       {.call = "K1USR", .changed = 'U', .modified = 1321747200, .home = "N0JAL.OR.USA.NOAM"}},
+      timeWidth);
+}
 
 class DetectFormatTest : public ::testing::TestWithParam<DetectCase> {};
 
@@ -38,14 +52,27 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"HrouteRouteAfterTheCall",
                    "P IK1GKJ .IK1MSL.IPIE.ITA.EU\r\nP ITA\r\nV IW1QAF .IK1MSL.IPIE.ITA.EU\r\n",
                    SourceFormat::Hroute},
-        DetectCase{"WpSys", std::string("N6RME\0\0", 7) + "Bob", SourceFormat::WpSys},
+        DetectCase{"WpSys194", WpSys(4), SourceFormat::WpSys},
+        DetectCase{"WpSys202", WpSys(8), SourceFormat::WpSys},
+        DetectCase{"WpSysAfterAHeader",
+                   test::MakeWpFile({{.call = "\x01\x02", .home = "header"}}, 8) + WpSys(8),
+                   SourceFormat::WpSys},
+        // One NUL byte in a text list makes no binary white pages.
+        DetectCase{"ListWithANul",
+                   "; list\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n" + std::string(1, '\0') +
+                       "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n" + std::string(400, ';') + "\r\n",
+                   SourceFormat::List},
+        DetectCase{"WpUpdatesWithANul",
+                   std::string("On 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\n\0", 66) +
+                       "On 111121 N0JAL @ N0JAL.OR.USA.NOAM zip ? Sai Damascus, Oregon CN85sj\n",
+                   SourceFormat::WpUpdates},
         DetectCase{"WpCfg", "R1 :\n{\n  c = \"N6RME\";\n};\n", SourceFormat::WpCfg},
         DetectCase{"Wpagebbs", "n6rme.#nca.ca.usa.noam           1508345100    \n", SourceFormat::Wpagebbs},
         DetectCase{"List", "; list\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n",
                    SourceFormat::List},
         DetectCase{"Nothing", "Dear all,\nthe link is down.\n", std::nullopt},
         DetectCase{"Empty", "", std::nullopt}),
-    test::CaseName{});
+    tarnwell::test::CaseName{});
 
 TEST(FormatNamed, KnowsTheNamesOfHelp) {
   for (const char* name : {"wp", "mail", "hroute", "wpsys", "wpcfg", "wpagebbs", "list"}) {

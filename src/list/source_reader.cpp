@@ -40,8 +40,9 @@ void ReadWpSys(LineReader& file, const Take& take) {
       break;
     }
     Parsed parsed = ParseWpSysRecord(record);
-    // The first record may be a header of the file rather than an entry.
-    if (number == 1 && parsed.kind == Parsed::Kind::Fault) continue;
+    // The first record may be a header of the file rather than an entry; one
+    // that holds a call sign is an entry, and its faults are told.
+    if (number == 1 && parsed.kind == Parsed::Kind::Fault && !HoldsCallSign(record)) continue;
     take(parsed, {true, number});
   }
 }

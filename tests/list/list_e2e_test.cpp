@@ -228,6 +228,17 @@ TEST_F(ListProgramTest, AMessageWithoutAZipLeavesTheZipOfTheWhitePages) {
   }
 }
 
+TEST_F(ListProgramTest, ATextListWithANulByteIsReadAsText) {
+  // The NUL goes as the searches drop it; the lines are read as a list.
+  tree_.File("old.lst",
+             std::string("; my list\r\nQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\n\0", 61) +
+                 "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n");
+  const Outcome outcome = List({"import", "old.lst"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out,
+            "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\n");
+}
+
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   std::vector<std::string> args{"import"};
   for (const FormatFixture& fixture : Fixtures()) {
@@ -285,6 +296,27 @@ TEST_F(ListProgramTest, ReportsUnreadableEntriesWithTheirPlaceAndGoesOn) {
             "tarnwell-list: 'missing': No such file or directory\n"
             "tarnwell-list: read 3 entries, merged 0 into BBSs read before, dropped 0, 2 unreadable; wrote 3 "
             "BBSs\n");
+}
+
+TEST_F(ListProgramTest, OnlyAFirstRecordWithoutACallSignIsTakenForAHeader) {
+  const test::WpRecord bbs{.call = "N6RME",
+                           .changed = 'I',
+                           .modified = 1508345100,
+                           .home = "N6RME.#NCA.CA.USA.NOAM",
+                           .zip = "95623",
+                           .qth = "El Dorado"};
+  // A first record with a call sign whose home BBS is none: an entry, told.
+  tree_.File("WP.SYS", test::MakeWpFile({{.call = "K1USR", .changed = 'U', .home = "??.CA.USA"}, bbs}, 8));
+  const Outcome faulty = List({"import", "WP.SYS"});
+  EXPECT_EQ(faulty.status, 1);
+  EXPECT_EQ(faulty.out, "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n");
+  EXPECT_NE(faulty.err.find("WP.SYS: record 1: the home BBS ?? is no call sign\n"), std::string::npos)
+      << faulty.err;
+  // A header before the records: skipped without a word.
+  tree_.File("WP.SYS", test::MakeWpFile({{.call = "\x01\x02", .home = "header"}, bbs}, 8));
+  const Outcome header = List({"import", "WP.SYS"});
+  EXPECT_EQ(header.status, 0) << header.err;
+  EXPECT_EQ(header.out, "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }\r\n");
 }
 
 TEST_F(ListProgramTest, NoImportedFieldMakesALineOfItsOwn) {

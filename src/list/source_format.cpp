@@ -55,12 +55,13 @@ std::string FormatHelp() {
 std::optional<SourceFormat> DetectFormat(std::string_view bytes) {
   if (LooksLikeWpSys({reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()}))
     return SourceFormat::WpSys;
-  // Text is judged as it is read: without its NUL bytes.
+  // Text is judged as it is read: without its NUL bytes and byte-order mark.
   std::string head;
   head.reserve(bytes.size());
   for (const char c : bytes) {
     if (c != '\0') head += c;
   }
+  if (head.starts_with("\xEF\xBB\xBF")) head.erase(0, 3);
   int updates = 0, headers = 0, hroutes = 0, groups = 0, wpagebbs = 0, lists = 0;
   std::size_t at = 0;
   for (int lines = 0; at < head.size() && lines < 400; ++lines) {

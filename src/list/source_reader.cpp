@@ -21,6 +21,15 @@ namespace {
 using Take = std::function<void(const Parsed&, SourcePlace)>;
 
 constexpr std::size_t kDetectionBytes = std::size_t{1} << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The next line of a text source as its reader takes it: the first one
+// without a UTF-8 byte-order mark, which an editor may have put there.
+bool NextLine(LineReader& file, std::size_t number, std::string_view& line) {
+  if (!file.Next(line)) return false;
+  if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+  return true;
+}
 
 void ReadWpSys(LineReader& file, const Take& take) {
   const int fd = file.descriptor();
@@ -50,7 +59,7 @@ void ReadWpSys(LineReader& file, const Take& take) {
 void ReadWpCfg(LineReader& file, const Take& take) {
   WpCfgReader reader;
   std::string_view line;
-  for (std::size_t number = 1; file.Next(line); ++number) {
+  for (std::size_t number = 1; NextLine(file, number, line); ++number) {
     if (std::optional<Parsed> parsed = reader.Feed(line)) {
       take(*parsed, {false, parsed->kind == Parsed::Kind::Fault ? number : reader.groupLine()});
     }
@@ -65,7 +74,7 @@ Parsed ReadMessageLine(std::string_view line) {
 
 void ReadLines(LineReader& file, Parsed (*parse)(std::string_view), const Take& take) {
   std::string_view line;
-  for (std::size_t number = 1; file.Next(line); ++number) take(parse(line), {false, number});
+  for (std::size_t number = 1; NextLine(file, number, line); ++number) take(parse(line), {false, number});
 }
 
 void ReadSource(LineReader& file, SourceFormat format, const Take& take) {

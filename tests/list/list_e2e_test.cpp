@@ -239,6 +239,20 @@ TEST_F(ListProgramTest, ATextListWithANulByteIsReadAsText) {
             "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\n");
 }
 
+TEST_F(ListProgramTest, AByteOrderMarkIsNoPartOfTheFirstCallSign) {
+  // As an editor saves a list or an update file in UTF-8.
+  tree_.File("old.lst",
+             "\xEF\xBB\xBFQX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\nK7ZS  .OR.USA.NOAM\r\n");
+  tree_.File("wp.txt", "\xEF\xBB\xBFOn 261215 W1ABC/I @ W1ABC.#WMA.MA.USA.NOAM zip 01060 Bob Northampton\n");
+  const Outcome outcome = List({"import", "old.lst", "wp.txt", "--output", "all.lst"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(Slurp(tree_.Path("all.lst")),
+            "K7ZS  .OR.USA.NOAM\r\n"
+            "QX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\n"
+            "W1ABC  .#WMA.MA.USA.NOAM { NORTHAMPTON MA 01060 }\r\n");
+  EXPECT_EQ(Find({"--route", "QX1AB", "all.lst"}).out, "QX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\n");
+}
+
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   std::vector<std::string> args{"import"};
   for (const FormatFixture& fixture : Fixtures()) {

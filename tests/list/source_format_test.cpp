@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"WpUpdates",
                    "SP WP @ WW\nOn 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\n",
                    SourceFormat::WpUpdates},
+        DetectCase{"WpUpdatesAfterAByteOrderMark",
+                   "\xEF\xBB\xBFOn 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\n",
+                   SourceFormat::WpUpdates},
         DetectCase{"Mailbox",
                    "From: a\r\n\r\nR:111122/1500Z 35946@KD6PGI.OR.USA.NOAM BPQ1.0.4\r\n"
                    "On 111120 N4ZKF/I @ N4ZKF.#NFL.FL.USA.NOAM zip 32118 Dave 32955\r\n",

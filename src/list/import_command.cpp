@@ -5,6 +5,7 @@
 #include "fs/file_identity.h"
 #include "io/line_writer.h"
 #include "list/bbs_table.h"
+#include "list/line_checks.h"
 #include "list/list_line.h"
 #include "list/list_output.h"
 #include "list/shown_text.h"
@@ -42,6 +43,17 @@ bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& t
   return read;
 }
 
+// What check says of a line that the line filters keep from every search but
+// the route search (a call sign that begins with a digit, 7M3TJZ).
+std::vector<std::string> LineFilterMessages(const std::string& line) {
+  std::vector<std::string> messages;
+  for (const Finding& finding : CheckLine(line)) {
+    if (finding.kind == FindingKind::RouteOnlyStart || finding.kind == FindingKind::RouteOnlyEnd)
+      messages.push_back(finding.message);
+  }
+  return messages;
+}
+
 }  // namespace
 
 int RunImport(const ListRequest& request) {
@@ -76,9 +88,15 @@ int RunImport(const ListRequest& request) {
     Say(DescribeCounts(counts) + "; no BBS is left to write, so nothing was written");
     return 2;
   }
+  std::vector<std::string> filtered;
   try {
     ListOutput output(request.outputPath);
-    for (const Entry& entry : entries) output.lines().WriteLine(FormatListLine(entry));
+    for (const Entry& entry : entries) {
+      const std::string line = FormatListLine(entry);
+      output.lines().WriteLine(line);
+      for (const std::string& message : LineFilterMessages(line))
+        filtered.push_back(entry.call + ": " + message);
+    }
     output.Commit();
   } catch (const ReaderGone&) {
     throw;
@@ -87,6 +105,8 @@ int RunImport(const ListRequest& request) {
     return 2;
   }
   counts.written = entries.size();
+  // Such a line is written all the same: the route search finds it.
+  for (const std::string& message : filtered) Say(message);
   Say(DescribeCounts(counts));
   return fileFailed || counts.faults > 0 ? 1 : 0;
 }

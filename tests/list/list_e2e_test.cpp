@@ -253,6 +253,25 @@ TEST_F(ListProgramTest, AByteOrderMarkIsNoPartOfTheFirstCallSign) {
   EXPECT_EQ(Find({"--route", "QX1AB", "all.lst"}).out, "QX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\n");
 }
 
+TEST_F(ListProgramTest, TellsOfACallSignThatOnlyTheRouteSearchFinds) {
+  tree_.File("mailbox",
+             "R:261230/0900Z 5521@7M3TJZ.#KAN.JPN.ASIA [Tokyo] FBB7.00i\r\n"
+             "R:261230/0800Z 12@F6ABC.FMLR.FRA.EU [Montpellier] Z:34000 FBB7.0.11\r\n");
+  const Outcome outcome = List({"import", "mailbox", "--output", "all.lst"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;  // the line is written all the same
+  EXPECT_EQ(Slurp(tree_.Path("all.lst")),
+            "7M3TJZ  .#KAN.JPN.ASIA { TOKYO }\r\nF6ABC  .FMLR.FRA.EU { MONTPELLIER 34000 }\r\n");
+  // In the words check has for it.
+  const std::string prefix = "tarnwell-list: 7M3TJZ: ";
+  const std::size_t start = outcome.err.find(prefix);
+  ASSERT_EQ(start, 0u) << outcome.err;
+  const std::string message = outcome.err.substr(prefix.size(), outcome.err.find('\n') - prefix.size());
+  EXPECT_NE(message.find("only a route search finds"), std::string::npos) << message;
+  EXPECT_NE(List({"check", "all.lst"}).out.find("all.lst:1: 7M3TJZ: " + message + "\n"), std::string::npos);
+  EXPECT_EQ(outcome.err.substr(outcome.err.find('\n') + 1),
+            "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0; wrote 2 BBSs\n");
+}
+
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   std::vector<std::string> args{"import"};
   for (const FormatFixture& fixture : Fixtures()) {

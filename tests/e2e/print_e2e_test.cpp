@@ -19,6 +19,7 @@
 #include "e2e/e2e_fixture.h"
 #include "support/case_name.h"
 #include "support/print_scheduler.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell::e2e {
 namespace {
@@ -360,6 +361,8 @@ class FindPrintFailureTest : public FindPrintTest, public ::testing::WithParamIn
 // The printer's name and the spooler's reason before the number.
 TEST_P(FindPrintFailureTest, ReportsThePrinterAndExitsWithTwo) {
   const FindFailureCase& c = GetParam();
+  if (c.descriptorLimit != 0 && test::kUnderSanitizer)
+    GTEST_SKIP() << "the sanitizer's runtime needs more descriptors";
   std::string message = c.message;
   if (const std::size_t at = message.find("{server}"); at != std::string::npos) {
     message.replace(at, 8, scheduler_.server());

@@ -25,6 +25,7 @@
 #include "support/case_name.h"
 #include "support/print_scheduler.h"
 #include "support/signal_later.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell {
 namespace {
@@ -379,6 +380,7 @@ void PrintTo(const DescriptorCase& c, std::ostream* out) { *out << c.name; }
 class OutOfDescriptorsTest : public SpoolPrinterTest, public ::testing::WithParamInterface<DescriptorCase> {};
 
 TEST_P(OutOfDescriptorsTest, IsTooManyFiles) {
+  if (test::kUnderSanitizer) GTEST_SKIP() << "the sanitizer's runtime needs more descriptors";
   const DescriptorCase& c = GetParam();
   std::optional<CupsLibrary> own;
   if (c.library != nullptr) own.emplace(c.library);

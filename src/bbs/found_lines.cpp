@@ -1,7 +1,6 @@
 #include "bbs/found_lines.h"
 
 #include "bbs/message_text.h"
-#include "core/ascii_fold.h"
 #include "core/match_record.h"
 
 namespace tarnwell::bbs {
@@ -16,14 +15,13 @@ bool MatchLines(SearchKind kind, std::string_view key, std::span<const std::stri
   return false;
 }
 
-std::string CallOfLine(std::string_view line) {
+std::string_view CallOfLine(std::string_view line) {
   const std::string_view text = TrimSpace(line);
-  const std::size_t end = text.find_first_of(" \t");
-  return FoldUpper(text.substr(0, end));
+  return text.substr(0, text.find_first_of(" \t"));
 }
 
-std::vector<std::string> LinesNotListed(std::vector<std::string> lines, const std::unordered_set<std::string>& listed) {
-  std::erase_if(lines, [&listed](const std::string& line) { return listed.contains(CallOfLine(line)); });
+std::vector<std::string> LinesNotListed(std::vector<std::string> lines, const CallSet& listed) {
+  std::erase_if(lines, [&listed](const std::string& line) { return listed.Contains(CallOfLine(line)); });
   return lines;
 }
 

@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "bbs/answer_message.h"
+#include "bbs/call_set.h"
 #include "core/search_kinds.h"
 
 namespace tarnwell::bbs {
@@ -35,11 +35,11 @@ class FoundLines {
 bool MatchLines(SearchKind kind, std::string_view key, std::span<const std::string> lines, FoundLines& found);
 
 // The call sign a list line begins with (blanks and tabs before it aside),
-// folded to upper case.
-std::string CallOfLine(std::string_view line);
+// as it stands there; a view of `line`.
+std::string_view CallOfLine(std::string_view line);
 
 // The lines (list lines made from the white pages) of BBSs that `listed`
 // does not hold, in their order. Pure.
-std::vector<std::string> LinesNotListed(std::vector<std::string> lines, const std::unordered_set<std::string>& listed);
+std::vector<std::string> LinesNotListed(std::vector<std::string> lines, const CallSet& listed);
 
 }  // namespace tarnwell::bbs

@@ -1,7 +1,7 @@
 #include "bbs/list_search.h"
 
-#include <unordered_set>
 
+#include "bbs/call_set.h"
 #include "bbs/found_lines.h"
 #include "bbs/server_log.h"
 #include "bbs/source_unavailable.h"
@@ -33,17 +33,18 @@ LineReader OpenList(const std::string& path) {
 
 // The call sign of every line of the lists. Gathered while the white pages
 // are still being read, so that what is left to do once they are is short.
-std::unordered_set<std::string> ListedCalls(const std::vector<std::string>& lists) {
-  std::unordered_set<std::string> calls;
+CallSet ListedCalls(const std::vector<std::string>& lists) {
+  CallSet calls;
   for (const std::string& path : lists) {
     LineReader reader = OpenList(path);
     try {
       std::string_view line;
-      while (reader.Next(line)) calls.insert(CallOfLine(line));
+      while (reader.Next(line)) calls.Add(CallOfLine(line));
     } catch (const RunError& failure) {
       throw SourceUnavailable("the list " + DescribeFailure(failure));
     }
   }
+  calls.Seal();
   return calls;
 }
 
@@ -75,7 +76,7 @@ std::vector<SearchOutcome> RunSearches(const SearchSources& sources, std::span<c
     routeFound.push_back(prepared.back() && SearchLists(sources.lists, *prepared.back(), found.back()));
   }
   if (sources.whitePages) {
-    const std::unordered_set<std::string> listed = ListedCalls(sources.lists);
+    const CallSet listed = ListedCalls(sources.lists);
     const std::vector<std::string> unlisted = LinesNotListed(sources.whitePages(), listed);
     for (std::size_t i = 0; i < found.size(); ++i) {
       if (prepared[i] && !routeFound[i]) MatchLines(prepared[i]->kind, prepared[i]->key, unlisted, found[i]);

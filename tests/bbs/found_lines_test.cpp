@@ -45,14 +45,30 @@ TEST(MatchLinesTest, ARoutePrefixGoesOn) {
   EXPECT_EQ(outcome.found, 2u);
 }
 
-TEST(CallOfLineTest, IsTheFirstWordFolded) {
-  EXPECT_EQ(CallOfLine("  ka6xyz  .#NCA.CA.USA.NOAM"), "KA6XYZ");
+TEST(CallOfLineTest, IsTheFirstWord) {
+  EXPECT_EQ(CallOfLine("  ka6xyz  .#NCA.CA.USA.NOAM"), "ka6xyz");
   EXPECT_EQ(CallOfLine("N0TST\t.#NCA"), "N0TST");
   EXPECT_EQ(CallOfLine(""), "");
 }
 
 TEST(LinesNotListedTest, LeavesOutTheBbssTheListsName) {
-  EXPECT_EQ(LinesNotListed(kLines, {"KA6XYZ", "W6ABC"}), std::vector<std::string>{kLines[1]});
+  CallSet listed;
+  listed.Add("ka6xyz");
+  listed.Add("W6ABC");
+  listed.Seal();
+  EXPECT_EQ(LinesNotListed(kLines, listed), std::vector<std::string>{kLines[1]});
+}
+
+TEST(CallSetTest, HoldsCallsWithoutRegardToCaseShortAndLong) {
+  CallSet calls;
+  EXPECT_TRUE(calls.empty());
+  for (const char* call : {"N0TST", "db0xyz", "W6USR-15", "A", "", "N0TST"}) calls.Add(call);
+  calls.Seal();
+  EXPECT_FALSE(calls.empty());
+  for (const char* call : {"N0TST", "DB0XYZ", "Db0Xyz", "w6usr-15", "A", ""}) EXPECT_TRUE(calls.Contains(call)) << call;
+  for (const char* call : {"N0TS", "N0TSTX", "DB0XY", "W6USR-1", "B", std::string("\0A", 2).c_str(), "AA"})
+    EXPECT_FALSE(calls.Contains(call)) << call;
+  EXPECT_FALSE(calls.Contains(std::string_view("\0A", 2)));
 }
 
 }  // namespace

@@ -9,13 +9,8 @@ namespace tarnwell {
 
 namespace {
 
-// A field cut from a line: a piece of the line, perhaps followed by one
-// character that the cutting rule appends. Kept as a view so that judging a
-// line copies nothing.
-struct Field {
-  std::string_view body;
-  char appended = '\0';  // '\0': nothing appended
-
+// The tests on a field. Kept on views so that judging a line copies nothing.
+struct Field : LineField {
   bool empty() const { return body.empty() && appended == '\0'; }
 
   bool Contains(std::string_view key) const {
@@ -45,12 +40,12 @@ struct Field {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-Field RouteField(std::string_view line) { return {line, ' '}; }
+LineField RouteField(std::string_view line) { return {line, ' '}; }
 
 // From p (the first "." for the H-route, the first blank followed by "." for
 // the grid) up to the next blank, which the appended blank guarantees, then "."
 // appended.
-Field PartsField(std::string_view line, std::size_t p) {
+LineField PartsField(std::string_view line, std::size_t p) {
   const std::size_t q = line.find(' ', p + 1);
   return {line.substr(p, (q == npos ? line.size() : q) - p), '.'};
 }
@@ -58,7 +53,7 @@ Field PartsField(std::string_view line, std::size_t p) {
 // From two characters after "{" on, as many characters as lie from "{" to the
 // first "}" after it: the "{" and the character after it are skipped, and the
 // character after "}" is included, where the line has one.
-Field LocationField(std::string_view line, std::size_t open, std::size_t close) {
+LineField LocationField(std::string_view line, std::size_t open, std::size_t close) {
   const std::size_t start = open + 2 > line.size() ? line.size() : open + 2;
   return {line.substr(start, close - open), '\0'};
 }
@@ -67,8 +62,17 @@ bool PassesLineFilters(std::string_view trimmed) {
   return !trimmed.empty() && static_cast<unsigned char>(trimmed.front()) > '9' && trimmed.back() != '.';
 }
 
-// The field `kind` looks for its key in; none when the line has no such part.
-std::optional<Field> FieldOf(SearchKind kind, std::string_view line) {
+MatchResult PartTest(const Field& field, bool atItsStart, std::string_view key, std::string_view line) {
+  if (!field.Contains(key)) return {MatchOutcome::NotListed, line};
+  const std::string_view trimmed = TrimBlanks(line);
+  if (atItsStart && !field.BeginsWith(key)) return {MatchOutcome::NotListed, trimmed};
+  if (!PassesLineFilters(trimmed)) return {MatchOutcome::NotListed, trimmed};
+  return {MatchOutcome::Listed, trimmed};
+}
+
+}  // namespace
+
+std::optional<LineField> FieldOf(SearchKind kind, std::string_view line) {
   switch (RowOf(kind).field) {
     case KindField::Route: return RouteField(line);
     case KindField::HRouteParts:
@@ -87,27 +91,18 @@ std::optional<Field> FieldOf(SearchKind kind, std::string_view line) {
   return std::nullopt;
 }
 
-MatchResult PartTest(const Field& field, bool atItsStart, std::string_view key, std::string_view line) {
-  if (!field.Contains(key)) return {MatchOutcome::NotListed, line};
-  const std::string_view trimmed = TrimBlanks(line);
-  if (atItsStart && !field.BeginsWith(key)) return {MatchOutcome::NotListed, trimmed};
-  if (!PassesLineFilters(trimmed)) return {MatchOutcome::NotListed, trimmed};
-  return {MatchOutcome::Listed, trimmed};
-}
-
-}  // namespace
-
 MatchResult MatchRecord(SearchKind kind, std::string_view key, std::string_view line) {
-  const std::optional<Field> field = FieldOf(kind, line);
-  if (!field) return {MatchOutcome::NotListed, line};
+  const std::optional<LineField> cut = FieldOf(kind, line);
+  if (!cut) return {MatchOutcome::NotListed, line};
+  const Field field{*cut};
   switch (RowOf(kind).rule) {
     case KindRule::RouteOrPart:
-      if (field->BeginsWith(key)) return {MatchOutcome::RouteFound, line};
-      return PartTest(*field, false, key, line);
+      if (field.BeginsWith(key)) return {MatchOutcome::RouteFound, line};
+      return PartTest(field, false, key, line);
     case KindRule::Beginning:
-      return {field->BeginsWith(key) ? MatchOutcome::Listed : MatchOutcome::NotListed, line};
-    case KindRule::Part: return PartTest(*field, false, key, line);
-    case KindRule::PartAtItsStart: return PartTest(*field, true, key, line);
+      return {field.BeginsWith(key) ? MatchOutcome::Listed : MatchOutcome::NotListed, line};
+    case KindRule::Part: return PartTest(field, false, key, line);
+    case KindRule::PartAtItsStart: return PartTest(field, true, key, line);
   }
   return {MatchOutcome::NotListed, line};
 }
@@ -137,10 +132,11 @@ TextSpan SpanOfKey(const Field& field, std::size_t at, std::string_view key, std
 }  // namespace
 
 TextSpan MatchedPart(SearchKind kind, std::string_view key, std::string_view text) {
-  const std::optional<Field> field = FieldOf(kind, text);
-  if (!field) return {};
+  const std::optional<LineField> cut = FieldOf(kind, text);
+  if (!cut) return {};
+  const Field field{*cut};
   // A field that begins with the key is marked there, where a route is found.
-  return SpanOfKey(*field, field->BeginsWith(key) ? 0 : field->Find(key), key, text);
+  return SpanOfKey(field, field.BeginsWith(key) ? 0 : field.Find(key), key, text);
 }
 
 }  // namespace tarnwell

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "core/search_kinds.h"
@@ -23,6 +24,19 @@ struct MatchResult {
 // Judges one line of the list (without its line end) for a prepared kind and
 // key. Pure: the same arguments always give the same result.
 MatchResult MatchRecord(SearchKind kind, std::string_view key, std::string_view line);
+
+// A field cut from a line as a kind's matching cuts it (KindField): a piece
+// of the line, perhaps followed by one character that the cutting appends
+// (the blank after the route field, the "." after the route's parts).
+struct LineField {
+  std::string_view body;
+  char appended = '\0';  // '\0': nothing appended
+};
+
+// The field `kind` looks for its key in; none when the line has no such part.
+// The one cutting of the fields: the matching uses it, and so does every
+// tool that tells what the searches read in a line. Pure.
+std::optional<LineField> FieldOf(SearchKind kind, std::string_view line);
 
 // The part of a prepared key that a line holding a result holds as it is:
 // the key less the character its field's cutting appends (the blank after a

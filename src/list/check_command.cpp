@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "core/run_error.h"
 #include "core/shell_quote.h"
 #include "fs/file_identity.h"
@@ -27,58 +29,38 @@ std::string ReportLine(const std::string& where, std::string_view call, const st
   return line;
 }
 
-struct LineEndCounts {
-  std::size_t crlf = 0;
-  std::size_t other = 0;
-};
-
-LineEndCounts CountLineEnds(const std::string& path) {
-  LineReader file = LineReader::Open(path);
-  LineEndCounts counts;
-  std::string_view line;
-  LineEnd end;
-  while (file.Next(line, end)) {
-    if (end == LineEnd::CrLf)
-      ++counts.crlf;
-    else if (end != LineEnd::None)
-      ++counts.other;
-  }
-  return counts;
-}
-
-// The findings of one list, on `out`; the count of them.
+// The findings of one list, on `out`; the count of them. The lines are cut
+// as the searches cut them (LineReader: at CR LF, CR or LF alike), so a line
+// end is never a finding.
 std::size_t CheckList(const std::string& path, LineWriter& out) {
-  const LineEndCounts ends = CountLineEnds(path);
   const std::string shown = ShownName(path);
   std::size_t findings = 0;
-  if (ends.crlf < ends.other) {
-    out.WriteLine(ReportLine(shown + ":1", {},
-                             "the lines do not end with CR LF: the interactive search reads such lines as one"));
-    ++findings;
-  }
   LineReader file = LineReader::Open(path);
   DuplicateCalls duplicates;
   std::string_view line;
-  LineEnd end;
-  for (std::size_t number = 1; file.Next(line, end); ++number) {
+  for (std::size_t number = 1; file.Next(line); ++number) {
     const std::string where = shown + ":" + std::to_string(number);
     std::vector<Finding> found;
     if (!IsCommentOrBlank(line)) {
       found = CheckLine(line);
-      const LineFields fields = CutLine(line);
-      for (Finding& finding : duplicates.See(fields.call, fields.route, number))
-        found.push_back(std::move(finding));
-    }
-    if (ends.crlf >= ends.other && end != LineEnd::CrLf && end != LineEnd::None) {
-      found.push_back({FindingKind::LineEnd,
-                       std::string(end == LineEnd::Lf ? "ends with LF alone" : "ends with CR alone") +
-                           ", where the other lines end with CR LF"});
+      for (Finding& finding : duplicates.See(line, number)) found.push_back(std::move(finding));
     }
     const std::string_view call = IsCommentOrBlank(line) ? std::string_view() : CutLine(line).call;
     for (const Finding& finding : found) out.WriteLine(ReportLine(where, call, finding.message));
     findings += found.size();
   }
   return findings;
+}
+
+// What --fix tells of a list's line ends: the new list ends every line with
+// CR LF.
+std::optional<FixReport> LineEndsOf(const std::string& shown, std::size_t lf, std::size_t cr) {
+  if (lf + cr == 0) return std::nullopt;
+  std::string text = "mended: ";
+  if (lf > 0) text += std::to_string(lf) + (lf == 1 ? " line ended" : " lines ended") + " with LF alone";
+  if (lf > 0 && cr > 0) text += ", ";
+  if (cr > 0) text += std::to_string(cr) + (cr == 1 ? " line ended" : " lines ended") + " with CR alone";
+  return FixReport{shown, {}, text + "; every line ends with CR LF now", false};
 }
 
 int FixLists(const ListRequest& request) {
@@ -90,14 +72,21 @@ int FixLists(const ListRequest& request) {
     }
   }
   ListFixer fixer;
+  std::vector<FixReport> lineEnds;
   try {
     for (const std::string& path : request.files) {
       LineReader file = LineReader::Open(path);
       const std::string shown = ShownName(path);
       std::string_view line;
-      for (std::size_t number = 1; file.Next(line); ++number) {
+      LineEnd end;
+      std::size_t lf = 0;
+      std::size_t cr = 0;
+      for (std::size_t number = 1; file.Next(line, end); ++number) {
         fixer.AddLine(line, shown + ":" + std::to_string(number));
+        lf += end == LineEnd::Lf ? 1 : 0;
+        cr += end == LineEnd::Cr ? 1 : 0;
       }
+      if (const std::optional<FixReport> report = LineEndsOf(shown, lf, cr)) lineEnds.push_back(*report);
     }
   } catch (const RunError& error) {
     Say(std::string(error.what()) + "; nothing was written");
@@ -115,6 +104,8 @@ int FixLists(const ListRequest& request) {
     return 2;
   }
   bool left = false;
+  for (const FixReport& report : lineEnds)
+    ToStandardError(ReportLine(report.where, report.call, report.text));
   for (const FixReport& report : result.reports) {
     ToStandardError(ReportLine(report.where, report.call, report.text));
     left = left || report.left;

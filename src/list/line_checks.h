@@ -5,33 +5,45 @@
 #include <unordered_map>
 #include <vector>
 
+#include "list/search_claims.h"
+
 namespace tarnwell::list {
 
 // Ways in which a list line is read by the searches otherwise than its
-// keeper would think.
+// keeper would think. Each finding that tells what a search does with the
+// line says so in its claims, which MatchRecord decided.
 enum class FindingKind {
-  RouteOnlyStart,    // begins with a digit or punctuation
-  RouteOnlyEnd,      // ends with "."
-  NoRoute,           // no run that begins with "." after a blank
+  ByteOrderMark,     // EF BB BF before the call sign, which the searches take for part of it
+  RouteOnlyStart,    // begins with a digit or punctuation: the line filters keep it out
+  RouteOnlyEnd,      // ends with ".": the line filters keep it out
+  CallMissed,        // the route search for the call sign misses the line
+  NoRoute,           // no route after the call sign
+  PartsMissed,       // the H-route search misses parts of the route
+  GridMissed,        // the grid search misses the locator, or never finds the line (no blank followed by ".")
   NoLocation,        // no "{"
-  LocationNoBlank,   // "{" not followed by a blank
   LocationUnclosed,  // "{" without a later "}"
-  CallInRoute,       // the call sign stands in its own route
-  NoCountry,         // no country or continent part
-  OldForm,           // US, NA, EU, AS
-  OtherRoute,        // the call sign on an earlier line with another route
-  RepeatedLine,      // the call sign on an earlier line with the same route
-  LineEnd,           // a line end unlike that of most lines
+  LocationNoBlank,   // "{" not followed by a blank: the city search misses the city's first letter
+  StateNotTwoLetters,  // a state such as NSW, which the state search (two letters) cannot find
+  WordMissed,          // the state, city or zip search misses its word of the location group
+  CallInRoute,         // the call sign stands in its own route
+  NoCountry,           // no country or continent part
+  ContinentNotLast,    // a continent with parts after it (.FRL.EURO.NLD)
+  UnusualForm,         // US, NA, AS where most BBSs write USA, NOAM, ASIA
+  OtherRoute,          // the call sign on an earlier line with another route
+  RepeatedLine,        // the call sign on an earlier line with the same route
 };
 
 struct Finding {
   FindingKind kind;
   std::string message;
+  // What the message says of the searches, as they do it; empty for a
+  // finding that says nothing of them.
+  std::vector<SearchClaim> claims{};
 };
 
-// A list line as the searches cut it: the call sign (first word after
-// trimming) and the route (the first blank-free run after a blank that
-// begins with "."), without the line end.
+// A list line as its keeper means it (MeantLine): the call sign (its first
+// word, a byte-order mark before it aside) and the route (the word after it
+// when that holds a "."), without the line end.
 struct LineFields {
   std::string_view call;
   std::string_view route;
@@ -43,20 +55,28 @@ LineFields CutLine(std::string_view line);
 bool IsCommentOrBlank(std::string_view line);
 
 // The findings on one line by itself, in the order of the kinds above
-// (those about other lines and line ends aside). Pure.
+// (those about other lines aside). A line that is a comment once its
+// byte-order mark is taken away has only that finding. Pure.
 std::vector<Finding> CheckLine(std::string_view line);
+
+// The findings of the line filters alone (RouteOnlyStart, RouteOnlyEnd): for
+// a line that only a route search finds, what check says of it. The import
+// tells the same of each line it writes. Pure.
+std::vector<Finding> LineFilterFindings(std::string_view line);
 
 // Remembers the first line of each call sign with its route, to report the
 // same call sign on a later line.
 class DuplicateCalls {
  public:
-  // A finding when `call` was on an earlier line; remembers it otherwise.
-  std::vector<Finding> See(std::string_view call, std::string_view route, std::size_t lineNumber);
+  // A finding when the call sign of `line` was on an earlier line;
+  // remembers it otherwise. Comments and blank lines are passed over.
+  std::vector<Finding> See(std::string_view line, std::size_t lineNumber);
 
  private:
   struct First {
     std::size_t line;
     std::string route;
+    bool routeFound;  // the route search finds that line as the call's route, and stops there
   };
   std::unordered_map<std::string, First> first_;
 };

@@ -1,6 +1,7 @@
 // tarnwell-list run as a program on files of every format, and its lists
 // searched with tarnwell-find.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
+  long peakKib = 0;  // the program's peak resident memory
 };
 
 std::string Slurp(const std::string& path) {
@@ -62,13 +64,15 @@ class ListProgramTest : public ::testing::Test {
       return outcome;
     }
     int raw = 0;
-    while (::waitpid(pid, &raw, 0) < 0) {
+    rusage usage{};
+    while (::wait4(pid, &raw, 0, &usage) < 0) {
       if (errno != EINTR) {
         ADD_FAILURE() << "waitpid: " << std::strerror(errno);
         return outcome;
       }
     }
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    outcome.peakKib = usage.ru_maxrss;
     outcome.out = Slurp(tree_.Path("out.log"));
     outcome.err = Slurp(tree_.Path("err.log"));
     return outcome;
@@ -272,6 +276,29 @@ TEST_F(ListProgramTest, TellsOfACallSignThatOnlyTheRouteSearchFinds) {
             "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0; wrote 2 BBSs\n");
 }
 
+TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
+  // A route of 16 MB in one line, of parts of one letter each, between two
+  // real lines: told unreadable from its first bytes, in little memory.
+  std::string route;
+  while (route.size() < (std::size_t{16} << 20)) route += ".A";
+  tree_.File("old.lst", "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  " + route +
+                            " { TESTVILLE ZZ 99501 }\r\nN6RME  .#NCA.CA.USA.NOAM\r\n");
+  const Outcome outcome = List({"import", "old.lst"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nN6RME  .#NCA.CA.USA.NOAM\r\n");
+  EXPECT_EQ(outcome.err,
+            "old.lst:2: longer than 4096 bytes, which no entry is; not read\n"
+            "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0, 1 unreadable; wrote 2 "
+            "BBSs\n");
+  EXPECT_LT(outcome.peakKib, 32 * 1024) << "KiB at the peak";
+  // A long line of a message's text is no entry, and no fault.
+  tree_.File("mailbox", "R:261230/0800Z 12@F6ABC.FMLR.FRA.EU [Montpellier] Z:34000 FBB7.0.11\r\n\r\n" +
+                            std::string(10000, 'x') + "\r\n");
+  const Outcome mail = List({"import", "mailbox"});
+  EXPECT_EQ(mail.status, 0) << mail.err;
+  EXPECT_EQ(mail.out, "F6ABC  .FMLR.FRA.EU { MONTPELLIER 34000 }\r\n");
+}
+
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   std::vector<std::string> args{"import"};
   for (const FormatFixture& fixture : Fixtures()) {
@@ -402,12 +429,13 @@ TEST_F(ListProgramTest, ChecksCompilerStyle) {
   tree_.File("list.txt", kMessyList);
   const Outcome outcome = List({"check", "list.txt"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out,
-            "list.txt:2: W9JUN: the call sign stands in its own route again\n"
-            "list.txt:2: W9JUN: old form US in the route, where USA is usual\n"
-            "list.txt:3: K7ZS: ends with LF alone, where the other lines end with CR LF\n"
-            "list.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n"
-            "list.txt:5: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n");
+  EXPECT_EQ(
+      outcome.out,
+      "list.txt:2: W9JUN: the call sign stands in its own route again\n"
+      "list.txt:2: W9JUN: US in the route, where most BBSs write USA: the H-route search for USA does not "
+      "find this line\n"
+      "list.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n"
+      "list.txt:5: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n");
   EXPECT_EQ(outcome.err, "");
   tree_.File("clean.txt", "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n");
   EXPECT_EQ(List({"check", "clean.txt"}).status, 0);
@@ -419,22 +447,28 @@ TEST_F(ListProgramTest, ChecksCompilerStyle) {
 TEST_F(ListProgramTest, FixWritesACorrectedListAndLeavesTheOriginal) {
   tree_.File("list.txt", kMessyList);
   const Outcome fixed = List({"check", "--fix", "list.txt", "--output", "fixed.txt"});
-  EXPECT_EQ(fixed.status, 1);  // the two K7ZS routes and the digit stay
+  EXPECT_EQ(fixed.status, 1);  // the two K7ZS routes, the digit and US stay
   EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
   EXPECT_EQ(Slurp(tree_.Path("fixed.txt")),
             "; my list\r\n"
             "7M3TJZ  .#KAN.JPN.ASIA { TOKYO 100 }\r\n"
             "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n"
             "K7ZS  .WA.USA.NOAM { SEATTLE WA }\r\n"
-            "W9JUN  .#SEIN.IN.USA.NOAM { NORTH VERNON IN 47250 }\r\n");
+            "W9JUN  .#SEIN.IN.US.NOAM { NORTH VERNON IN 47250 }\r\n");
   // What check still finds in the fixed list is what the fixer said it left.
   const Outcome after = List({"check", "fixed.txt"});
-  EXPECT_EQ(after.out,
-            "fixed.txt:2: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n"
-            "fixed.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n");
+  EXPECT_EQ(
+      after.out,
+      "fixed.txt:2: 7M3TJZ: begins with a digit or punctuation: only a route search finds this line\n"
+      "fixed.txt:4: K7ZS: also on line 3 with another route (.OR.USA.NOAM)\n"
+      "fixed.txt:5: W9JUN: US in the route, where most BBSs write USA: the H-route search for USA does not "
+      "find this line\n");
   EXPECT_NE(fixed.err.find("list.txt:4: K7ZS: left as it is: its route disagrees"), std::string::npos)
       << fixed.err;
-  EXPECT_NE(fixed.err.find("list.txt:2: W9JUN: mended: old form US"), std::string::npos) << fixed.err;
+  EXPECT_NE(fixed.err.find("list.txt:2: W9JUN: mended: the call sign stands in its own route again"),
+            std::string::npos)
+      << fixed.err;
+  EXPECT_NE(fixed.err.find("list.txt:2: W9JUN: left: US in the route"), std::string::npos) << fixed.err;
   EXPECT_EQ(List({"check", "--fix", "list.txt", "--output", "list.txt"}).status, 2);
   EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
 }

@@ -66,7 +66,7 @@ TEST(CallSetTest, HoldsCallsWithoutRegardToCaseShortAndLong) {
   calls.Seal();
   EXPECT_FALSE(calls.empty());
   for (const char* call : {"N0TST", "DB0XYZ", "Db0Xyz", "w6usr-15", "A", ""}) EXPECT_TRUE(calls.Contains(call)) << call;
-  for (const char* call : {"N0TS", "N0TSTX", "DB0XY", "W6USR-1", "B", std::string("\0A", 2).c_str(), "AA"})
+  for (const char* call : {"N0TS", "N0TSTX", "DB0XY", "W6USR-1", "B", "AA"})
     EXPECT_FALSE(calls.Contains(call)) << call;
   EXPECT_FALSE(calls.Contains(std::string_view("\0A", 2)));
 }

@@ -102,6 +102,7 @@ void LineReader::ReadMore() {
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
+    if (cutLine_ != std::string_view::npos) cutLine_ -= begin_;
     begin_ = 0;
   }
   if (capacity_ > blockSize_ && end_ < blockSize_ / 2) {
@@ -116,7 +117,7 @@ void LineReader::ReadMore() {
     buffer_ = std::move(smaller);
     capacity_ = blockSize_;
   }
-  if (end_ == capacity_) {
+  if (end_ == capacity_ && !CutTheLongLine()) {
     PageBuffer bigger;
     try {
       if (capacity_ > SIZE_MAX / 2) throw std::bad_alloc();
@@ -159,10 +160,19 @@ void LineReader::ReadMore() {
   }
   if (got == 0) {
     eof_ = true;
+    dropping_ = false;
     complete_ = end_;
     return;
   }
   end_ += DropNuls(buffer_.get() + end_, static_cast<std::size_t>(got));
+  if (dropping_) {
+    DropTheRestOfTheCutLine(oldEnd);
+    if (dropping_) {
+      complete_ = begin_;
+      if (const int signal = PendingTermination(); signal != 0) throw TerminationRequest{signal};
+      return;
+    }
+  }
 
   // Look for the last line end among the new bytes, and at the old last byte,
   // which may be a CR that was waiting to learn whether an LF follows it.
@@ -196,6 +206,38 @@ void LineReader::LineUpWithTheFile() {
   std::memmove(buffer_.get() + shift, buffer_.get(), unfinished);
   begin_ = shift;
   end_ = shift + unfinished;
+  if (cutLine_ != std::string_view::npos) cutLine_ += shift;
+}
+
+// The buffer is full of one unfinished line (ReadMore moved it to the
+// front). Where that line is longer than the limit, keeps its first `limit_`
+// bytes, and a CR that already ends it, and drops the rest as it comes, in
+// place of growing the buffer: true then.
+bool LineReader::CutTheLongLine() {
+  if (limit_ == 0) return false;
+  const bool endsWithCr = end_ > begin_ && buffer_[end_ - 1] == '\r';
+  if (end_ - begin_ - (endsWithCr ? 1 : 0) <= limit_) return false;
+  end_ = begin_ + limit_;
+  if (endsWithCr) buffer_[end_++] = '\r';
+  dropping_ = !endsWithCr;
+  cutLine_ = begin_;
+  complete_ = begin_;
+  return true;
+}
+
+// Of the bytes a read brought after `oldEnd`, drops those before the first
+// line end: they belong to the line that was cut.
+void LineReader::DropTheRestOfTheCutLine(std::size_t oldEnd) {
+  const char* base = buffer_.get();
+  const char* lineEnd = FindLineEnd(base + oldEnd, base + end_);
+  if (lineEnd == base + end_) {
+    end_ = oldEnd;
+    return;
+  }
+  const std::size_t kept = static_cast<std::size_t>(base + end_ - lineEnd);
+  std::memmove(buffer_.get() + oldEnd, lineEnd, kept);
+  end_ = oldEnd + kept;
+  dropping_ = false;
 }
 
 // False when the owner's check, made while no byte comes, ends the list.
@@ -214,7 +256,11 @@ bool LineReader::WaitForBytes() {
 // A CR as its last byte already ends a line; anything else is a line that
 // has not fully arrived, and goes.
 void LineReader::EndBeforeTheUnfinishedLine() {
-  if (end_ == 0 || buffer_[end_ - 1] != '\r') end_ = begin_;
+  if (end_ == 0 || buffer_[end_ - 1] != '\r') {
+    end_ = begin_;
+    cutLine_ = std::string_view::npos;
+  }
+  dropping_ = false;
   complete_ = end_;
   eof_ = true;
 }
@@ -231,6 +277,15 @@ bool LineReader::Next(std::string_view& line, LineEnd& lineEnd) {
   const char* end = p + text.size();
   const char* stop = FindLineEnd(p, end);
   line = std::string_view(p, static_cast<std::size_t>(stop - p));
+  cut_ = false;
+  if (cutLine_ != std::string_view::npos && p == buffer_.get() + cutLine_) {
+    cut_ = true;
+    cutLine_ = std::string_view::npos;
+  }
+  if (limit_ > 0 && line.size() > limit_) {
+    cut_ = true;
+    line = line.substr(0, limit_);
+  }
   const std::size_t endLength = stop == end ? 0 : LineEndLength(stop, end);
   lineEnd = endLength == 0 ? LineEnd::None : endLength == 2 ? LineEnd::CrLf : *stop == '\n' ? LineEnd::Lf : LineEnd::Cr;
   Consume(static_cast<std::size_t>(stop - p) + endLength);

@@ -40,6 +40,15 @@ class LineReader {
   // As Next, and how the line ended (None: the file's last line, without one).
   bool Next(std::string_view& line, LineEnd& end);
 
+  // With a limit, Next gives no line longer than `limit` bytes: a longer one
+  // is given as its first `limit` bytes, cut() says so, and the rest of it is
+  // read and dropped, so that the buffer never grows for it beyond twice the
+  // limit or the block size. For readers of whole lines (Next), not for the
+  // bulk view. 0, the default: lines of any length, held whole.
+  void LimitLines(std::size_t limit) { limit_ = limit; }
+  // True when the line that Next gave last was longer than the limit.
+  bool cut() const { return cut_; }
+
   // While a read waits for a pipe or a terminal, `check` is called about
   // every kWaitCheckInterval (the scan's keyboard check, so that keys act as
   // they do between two lines). When it gives false the list ends there: the
@@ -79,6 +88,8 @@ class LineReader {
   bool WaitForBytes();
   void EndBeforeTheUnfinishedLine();
   void LineUpWithTheFile();
+  bool CutTheLongLine();
+  void DropTheRestOfTheCutLine(std::size_t oldEnd);
 
   std::string name_;
   UniqueFd fd_;
@@ -95,6 +106,11 @@ class LineReader {
   bool eof_ = false;
   bool mayWait_ = false;  // not a regular file: a read may have to wait
   std::function<bool()> whileWaiting_;
+
+  std::size_t limit_ = 0;                         // LimitLines; 0: none
+  std::size_t cutLine_ = std::string_view::npos;  // where the line cut at the limit begins
+  bool dropping_ = false;                         // the rest of that line is still arriving
+  bool cut_ = false;                              // the line Next gave last was cut
 };
 
 }  // namespace tarnwell

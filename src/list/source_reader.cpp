@@ -22,13 +22,24 @@ using Take = std::function<void(const Parsed&, SourcePlace)>;
 
 constexpr std::size_t kDetectionBytes = std::size_t{1} << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Longer than any line of a real source (BPQ takes 200 bytes of an update
+// line, FBB a route of 40 and a QTH of 30): such a line is told unreadable
+// from its first bytes, and never held whole.
+constexpr std::size_t kLongestLine = 4096;
+
+enum class Got { Line, TooLong, End };
 
 // The next line of a text source as its reader takes it: the first one
 // without a UTF-8 byte-order mark, which an editor may have put there.
-bool NextLine(LineReader& file, std::size_t number, std::string_view& line) {
-  if (!file.Next(line)) return false;
+Got NextLine(LineReader& file, std::size_t number, std::string_view& line) {
+  if (!file.Next(line)) return Got::End;
   if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-  return true;
+  return file.cut() ? Got::TooLong : Got::Line;
+}
+
+Parsed TooLong() {
+  return Parsed::Faulty("longer than " + std::to_string(kLongestLine) +
+                        " bytes, which no entry is; not read");
 }
 
 void ReadWpSys(LineReader& file, const Take& take) {
@@ -59,7 +70,12 @@ void ReadWpSys(LineReader& file, const Take& take) {
 void ReadWpCfg(LineReader& file, const Take& take) {
   WpCfgReader reader;
   std::string_view line;
-  for (std::size_t number = 1; NextLine(file, number, line); ++number) {
+  Got got;
+  for (std::size_t number = 1; (got = NextLine(file, number, line)) != Got::End; ++number) {
+    if (got == Got::TooLong) {
+      take(TooLong(), {false, number});
+      continue;
+    }
     if (std::optional<Parsed> parsed = reader.Feed(line)) {
       take(*parsed, {false, parsed->kind == Parsed::Kind::Fault ? number : reader.groupLine()});
     }
@@ -74,7 +90,13 @@ Parsed ReadMessageLine(std::string_view line) {
 
 void ReadLines(LineReader& file, Parsed (*parse)(std::string_view), const Take& take) {
   std::string_view line;
-  for (std::size_t number = 1; NextLine(file, number, line); ++number) take(parse(line), {false, number});
+  Got got;
+  for (std::size_t number = 1; (got = NextLine(file, number, line)) != Got::End; ++number) {
+    // Of a line cut at the limit its first bytes tell whether it was meant
+    // as an entry (a long line of a message's text is no fault).
+    const Parsed parsed = parse(line);
+    take(got == Got::TooLong && parsed.kind != Parsed::Kind::Skip ? TooLong() : parsed, {false, number});
+  }
 }
 
 void ReadSource(LineReader& file, SourceFormat format, const Take& take) {
@@ -93,6 +115,7 @@ void ReadSource(LineReader& file, SourceFormat format, const Take& take) {
 
 bool ReadSourceFile(const std::string& path, std::optional<SourceFormat> format, const Take& take) {
   LineReader file = LineReader::Open(path);
+  file.LimitLines(kLongestLine);
   if (!format) format = DetectFormat(PeekBytes(file.descriptor(), kDetectionBytes, file.name()));
   if (!format) return false;
   ReadSource(file, *format, take);

@@ -19,7 +19,8 @@ struct SourcePlace {
 // format DetectFormat finds when none is given, handing each result to
 // `take` in file order. Text is read as the searches read it (io's line
 // reader: NUL bytes dropped before the lines are cut), without a UTF-8
-// byte-order mark at its start. A file of binary
+// byte-order mark at its start; a line longer than 4 KiB, more than any
+// entry holds, is a fault, read without being held whole. A file of binary
 // white pages whose size is no multiple of its record size ends with a fault
 // for the partial record. false when no format fits (nothing is handed over
 // then). Throws RunError when the file cannot be opened or read.

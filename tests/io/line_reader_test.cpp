@@ -250,6 +250,96 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
 #endif
 }
 
+// A line and whether the reader said it was cut.
+using LimitedLines = std::vector<std::pair<std::string, bool>>;
+
+LimitedLines ReadLimited(LineReader& reader, std::size_t limit) {
+  reader.LimitLines(limit);
+  LimitedLines lines;
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(std::string(line), reader.cut());
+  return lines;
+}
+
+TEST(LineReaderTest, ALimitCutsLongerLinesAndReadsOnAfterThem) {
+  using namespace std::string_literals;
+  const std::string bytes = "short\r\n" + std::string(25, 'a') + "\r\n" + std::string(10, 'b') + "\r" +
+                            std::string(11, 'c') + "\r\n" + "dd\0ddddddddddd\0\n"s + "\n" +
+                            std::string(10, 'f') + "\0\0\r\n"s + std::string(30, 'e');
+  const LimitedLines expected{{"short", false},
+                              {std::string(10, 'a'), true},
+                              {std::string(10, 'b'), false},
+                              {std::string(10, 'c'), true},
+                              {std::string(10, 'd'), true},
+                              {"", false},
+                              {std::string(10, 'f'), false},
+                              {std::string(10, 'e'), true}};
+  TempDir dir;
+  const std::string path = dir.Write("list", bytes);
+  // Every block size puts the cut and the line ends on other read boundaries.
+  for (std::size_t blockSize = 1; blockSize <= 40; ++blockSize) {
+    LineReader reader(UniqueFd(::open(path.c_str(), O_RDONLY)), path, blockSize);
+    EXPECT_EQ(ReadLimited(reader, 10), expected) << blockSize;
+  }
+  LineReader whole = LineReader::Open(path);
+  EXPECT_EQ(ReadLimited(whole, 10), expected);
+  // Without a limit nothing is cut.
+  EXPECT_EQ(ReadFile(path, 3)[1], std::string(25, 'a'));
+}
+
+TEST(LineReaderTest, ALimitReadsAHugeLineWithoutHoldingIt) {
+#if defined(TARNWELL_UNDER_ASAN)
+  GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+#else
+  // 512 MiB in one line from a pipe, in a child whose address space is capped
+  // 96 MiB above what it uses: read with a limit, it ends as the cut line and
+  // the next; without one, the same line is error 7.
+  for (const std::size_t limit : {std::size_t{4096}, std::size_t{0}}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      long pages = 0;
+      if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+        std::fclose(statm);
+      }
+      const rlim_t cap =
+          static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
+      int fds[2];
+      if (pages == 0 || ::pipe(fds) != 0) _exit(90);
+      const pid_t writer = fork();
+      if (writer == 0) {
+        ::close(fds[0]);
+        const std::string chunk(1 << 20, 'x');
+        for (int i = 0; i < 512; ++i) {
+          if (::write(fds[1], chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) _exit(1);
+        }
+        _exit(::write(fds[1], "\r\nlast\r\n", 8) == 8 ? 0 : 1);
+      }
+      ::close(fds[1]);
+      const rlimit cappedSpace{cap, cap};
+      if (setrlimit(RLIMIT_AS, &cappedSpace) != 0) _exit(91);
+      try {
+        LineReader reader(UniqueFd{fds[0]}, "huge");
+        reader.LimitLines(limit);
+        std::string_view line;
+        if (!reader.Next(line) || line != std::string(4096, 'x') || !reader.cut()) _exit(94);
+        if (!reader.Next(line) || line != "last" || reader.cut() || reader.Next(line)) _exit(95);
+        _exit(0);
+      } catch (const RunError& e) {
+        _exit(e.number());
+      } catch (...) {
+        _exit(92);
+      }
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child died of signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), limit > 0 ? 0 : 7) << "limit " << limit;
+  }
+#endif
+}
+
 // A named pipe as the list: opening never waits, the first read waits for a
 // writer (a pipe without one would read as empty), and a termination signal
 // ends that wait.

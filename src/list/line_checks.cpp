@@ -240,6 +240,7 @@ std::string_view WithoutByteOrderMark(std::string_view line) {
 }  // namespace
 
 LineFields CutLine(std::string_view line) {
+  if (IsCommentOrBlank(WithoutByteOrderMark(line))) return {};
   const MeantLine meant = ReadMeantLine(line);
   return {meant.call, meant.route};
 }

@@ -43,7 +43,8 @@ struct Finding {
 
 // A list line as its keeper means it (MeantLine): the call sign (its first
 // word, a byte-order mark before it aside) and the route (the word after it
-// when that holds a "."), without the line end.
+// when that holds a "."), without the line end; nothing for a comment or a
+// blank line.
 struct LineFields {
   std::string_view call;
   std::string_view route;

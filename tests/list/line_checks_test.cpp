@@ -88,6 +88,7 @@ TEST(CutLine, TakesTheFirstWordAndTheWordAfterItWhenThatHoldsADot) {
   EXPECT_EQ(CutLine("KR8ZY  { ST. LOUIS MO }").route, "");
   EXPECT_EQ(CutLine("QX1AB  #RGN.ZZ.CTRY.NOAM { TOWN }").route, "#RGN.ZZ.CTRY.NOAM");
   EXPECT_EQ(CutLine("\xEF\xBB\xBFGB7BPQ  .#23.GBR.EURO").call, "GB7BPQ");
+  EXPECT_EQ(CutLine("\xEF\xBB\xBF; GB7BPQ  .#23.GBR.EURO").call, "");
 }
 
 TEST(DuplicateCalls, TellsTheSameRouteFromAnother) {

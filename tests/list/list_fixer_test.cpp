@@ -122,7 +122,7 @@ TEST(ListFixer, TakesAByteOrderMarkAwayAndSaysSo) {
   }
   EXPECT_EQ(mended,
             (std::vector<std::string>{
-                "l:1: ;: mended: begins with a byte-order mark (EF BB BF), which the searches take for part "
+                "l:1: : mended: begins with a byte-order mark (EF BB BF), which the searches take for part "
                 "of the call sign",
                 "l:3: GB7BPQ: mended: begins with a byte-order mark (EF BB BF), which the searches take for "
                 "part of the call sign: the route search GB7BPQ* does not find this line",

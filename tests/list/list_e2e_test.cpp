@@ -285,8 +285,10 @@ TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
                             " { TESTVILLE ZZ 99501 }\r\nN6RME  .#NCA.CA.USA.NOAM\r\n");
   const Outcome outcome = List({"import", "old.lst"});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.out, "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nN6RME  .#NCA.CA.USA.NOAM\r\n");
-  EXPECT_EQ(outcome.err,
+  // Compared whole, shown by its start: a failure never shows 16 MB.
+  EXPECT_TRUE(outcome.out == "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nN6RME  .#NCA.CA.USA.NOAM\r\n")
+      << outcome.out.substr(0, 200);
+  EXPECT_EQ(outcome.err.substr(0, 400),
             "old.lst:2: longer than 4096 bytes, which no entry is; not read\n"
             "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0, 1 unreadable; wrote 2 "
             "BBSs\n");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -53,6 +55,8 @@ struct SameAsFindCase {
   char letter;
   std::string key;
 };
+
+void PrintTo(const SameAsFindCase& c, std::ostream* out) { *out << c.name; }
 
 class SameAsFindTest : public ListSearchTest, public ::testing::WithParamInterface<SameAsFindCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/case_name.h"
 
 namespace tarnwell::bbs {
@@ -12,6 +14,8 @@ struct HeaderCase {
   std::string line;
   std::string address;  // empty: none
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
 
 class HeaderAddressTest : public ::testing::TestWithParam<HeaderCase> {};
 

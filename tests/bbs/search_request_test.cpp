@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "support/case_name.h"
@@ -18,6 +20,8 @@ struct LineCase {
   char letter;  // 0: no search
   std::string key;
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 class SearchLineTest : public ::testing::TestWithParam<LineCase> {};
 
@@ -155,6 +159,8 @@ struct SenderCase {
   std::string commandLine;
   std::string sender;  // empty: none
 };
+
+void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
 
 class SenderTest : public ::testing::TestWithParam<SenderCase> {};
 

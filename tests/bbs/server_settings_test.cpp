@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 #include "support/case_name.h"
@@ -44,6 +46,8 @@ struct ProblemCase {
   const char* line;
   const char* problem;  // a piece of the problem's text
 };
+
+void PrintTo(const ProblemCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsProblemTest : public ::testing::TestWithParam<ProblemCase> {};
 

@@ -48,6 +48,7 @@ bench:
 	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
 	BUILD=$(BUILD) bench/run.sh
 	BUILD=$(BUILD) bench/list_bench.sh
+	cmake --build $(BUILD) --target bench_bbs
 
 fuzz:
 	@scripts/install-deps.sh --fuzz

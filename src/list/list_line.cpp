@@ -82,6 +82,9 @@ std::string FormatListLine(const Entry& entry) {
   if (!city.empty() || !zip.empty()) {
     const std::string state = Guarded(entry.state.empty() ? StateOf(route) : entry.state, FieldShape::Word);
     line += " {";
+    // The state and zip searches look for " ST " and " ZIP " from the second
+    // byte after "{" on: without a city before them they need one blank more.
+    if (city.empty()) line += ' ';
     for (const std::string* word : {&city, &state, &zip}) {
       if (word->empty()) continue;
       line += ' ';

@@ -10,9 +10,11 @@ namespace tarnwell::list {
 //   CALL  .GRID.ROUTE { CITY ST ZIP }
 // The grid, where known, is the first part of the route. ST is the entry's
 // own state or else the route's (StateOf). The location group is written
-// only when a city or a zip code is known; a state alone makes none. A field
-// that FieldFault refuses is left out (the call sign loses the bytes it
-// refuses): no line holds a line end, a control byte or a stray brace.
+// only when a city or a zip code is known; a state alone makes none; without
+// a city it begins with two blanks ("{  FL 32118 }", "{  34000 }"), where the
+// state and zip searches find its words. A field that FieldFault refuses is
+// left out (the call sign loses the bytes it refuses): no line holds a line
+// end, a control byte or a stray brace.
 std::string FormatListLine(const Entry& entry);
 
 // Reads a line of our own list format (call sign, blanks, the route from its

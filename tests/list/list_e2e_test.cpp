@@ -114,7 +114,7 @@ const std::vector<FormatFixture>& Fixtures() {
        "F6IQF  .FRPA.FRA.EU\r\n"
        "N0ARY  .#NCA.CA.USA.NOAM\r\n"
        "N0JAL  .CN85SJ.OR.USA.NOAM { DAMASCUS OR }\r\n"
-       "N4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }\r\n"
+       "N4ZKF  .#NFL.FL.USA.NOAM {  FL 32118 }\r\n"
        "W9JUN  .#SEIN.IN.US.NOAM { NORTH VERNON IN 47250 }\r\n"},
       {"mailbox",
        "From: N0XYZ\r\nTo: WP@WW\r\n\r\n"
@@ -349,7 +349,7 @@ TEST_F(ListProgramTest, ReportsUnreadableEntriesWithTheirPlaceAndGoesOn) {
   const Outcome outcome = List({"import", "wp.txt", "WP.SYS", "letter.txt", "missing"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out,
-            "N0JAL  .OR.USA.NOAM\r\nN4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL "
+            "N0JAL  .OR.USA.NOAM\r\nN4ZKF  .#NFL.FL.USA.NOAM {  FL 32118 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL "
             "DORADO CA 95623 }\r\n");
   EXPECT_EQ(outcome.err,
             "wp.txt:2: no such date 111399\n"

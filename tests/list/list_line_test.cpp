@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/match_record.h"
+#include "core/prepare_search_key.h"
+
 namespace tarnwell::list {
 namespace {
 
@@ -17,7 +20,23 @@ TEST(FormatListLine, WritesNoLocationGroupWithoutAPlace) {
   const Entry entry{.call = "N0ARY", .route = {"#NCA", "CA", "USA", "NOAM"}};
   EXPECT_EQ(FormatListLine(entry), "N0ARY  .#NCA.CA.USA.NOAM");
   const Entry zipOnly{.call = "N4ZKF", .route = {"#NFL", "FL", "USA", "NOAM"}, .zip = "32118"};
-  EXPECT_EQ(FormatListLine(zipOnly), "N4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }");
+  EXPECT_EQ(FormatListLine(zipOnly), "N4ZKF  .#NFL.FL.USA.NOAM {  FL 32118 }");
+}
+
+TEST(FormatListLine, PutsAWordMoreBlankBeforeAStateOrZipWithoutACity) {
+  // The state and zip searches look for a word between blanks from the
+  // second byte after "{" on.
+  const Entry stateAndZip{.call = "N4ZKF", .route = {"#NFL", "FL", "USA", "NOAM"}, .zip = "32118"};
+  const Entry zipAlone{.call = "F6ABC", .route = {"FMLR", "FRA", "EU"}, .zip = "34000"};
+  EXPECT_EQ(FormatListLine(stateAndZip), "N4ZKF  .#NFL.FL.USA.NOAM {  FL 32118 }");
+  EXPECT_EQ(FormatListLine(zipAlone), "F6ABC  .FMLR.FRA.EU {  34000 }");
+  for (const std::string& line : {FormatListLine(stateAndZip), FormatListLine(zipAlone)}) {
+    EXPECT_NE(MatchRecord(SearchKind::Zip, PrepareZipKey(line.substr(line.size() - 7, 5)).key, line).outcome,
+              MatchOutcome::NotListed)
+        << line;
+  }
+  EXPECT_EQ(MatchRecord(SearchKind::State, PrepareStateKey("FL").key, FormatListLine(stateAndZip)).outcome,
+            MatchOutcome::Listed);
 }
 
 TEST(FormatListLine, LeavesOutWhatNoLineMayHold) {
@@ -28,7 +47,7 @@ TEST(FormatListLine, LeavesOutWhatNoLineMayHold) {
                     .city = "EL\nDORADO",
                     .state = "C}",
                     .zip = "95623"};
-  EXPECT_EQ(FormatListLine(entry), "N6RME  .#NCA.USA { 95623 }");
+  EXPECT_EQ(FormatListLine(entry), "N6RME  .#NCA.USA {  95623 }");
   const Entry latin1{.call = "DB0ABC", .route = {"#BAY", "DEU", "EURO"}, .city = "M\xDCNCHEN"};
   EXPECT_EQ(FormatListLine(latin1), "DB0ABC  .#BAY.DEU.EURO { M\xDCNCHEN }");
 }
@@ -37,7 +56,7 @@ TEST(ParseListLine, ReadsWhatFormatWrites) {
   const char* lines[] = {
       "N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA 95623 }",
       "N0JAL  .CN85SJ.OR.USA.NOAM { DAMASCUS OR }",
-      "N4ZKF  .#NFL.FL.USA.NOAM { FL 32118 }",
+      "N4ZKF  .#NFL.FL.USA.NOAM {  FL 32118 }",
       "F6IQF  .FRPA.FRA.EURO { PARIS 75001 }",
       "F1XYZ  .JN05.FRA.EURO { ST LO }",
       "K7ZS  .OR.USA.NOAM",

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "list/header_line.h"
 #include "list/hroute_line.h"
 #include "list/list_line.h"
+#include "list/route.h"
 #include "list/wp_cfg_reader.h"
 #include "list/wp_sys_record.h"
 #include "list/wp_update_line.h"
@@ -83,6 +85,25 @@ void ReadWpCfg(LineReader& file, const Take& take) {
   if (std::optional<Parsed> parsed = reader.Finish()) take(*parsed, {false, reader.groupLine()});
 }
 
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// A list line names its BBS as the other sources do: by its call, letters
+// and digits, which loses its SSID. Anything else there (a "." or "*") the
+// searches would read otherwise.
+Parsed ReadListLine(std::string_view line) {
+  Parsed parsed = ParseListLine(line);
+  if (parsed.kind != Parsed::Kind::Entry) return parsed;
+  Entry& entry = parsed.entry;
+  entry.call = std::string(WithoutSsid(entry.call));
+  if (!std::all_of(entry.call.begin(), entry.call.end(), IsLetterOrDigit))
+    return Parsed::Faulty("the BBS " + entry.call + " is no call sign");
+  std::erase_if(entry.route, [&](const std::string& part) { return WithoutSsid(part) == entry.call; });
+  if (entry.route.empty() && entry.grid.empty()) return Parsed::Faulty("no route after the call sign");
+  return parsed;
+}
+
 Parsed ReadMessageLine(std::string_view line) {
   if (LooksLikeHeader(line)) return ParseHeaderLine(line);
   return ParseWpUpdateLine(line);
@@ -107,7 +128,7 @@ void ReadSource(LineReader& file, SourceFormat format, const Take& take) {
     case SourceFormat::Messages: return ReadLines(file, ReadMessageLine, take);
     case SourceFormat::Hroute: return ReadLines(file, ParseHrouteLine, take);
     case SourceFormat::Wpagebbs: return ReadLines(file, ParseWpagebbsLine, take);
-    case SourceFormat::List: return ReadLines(file, ParseListLine, take);
+    case SourceFormat::List: return ReadLines(file, ReadListLine, take);
   }
 }
 

@@ -301,6 +301,20 @@ TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
   EXPECT_EQ(mail.out, "F6ABC  .FMLR.FRA.EU { MONTPELLIER 34000 }\r\n");
 }
 
+TEST_F(ListProgramTest, AListLineNamesItsBbsByACallSign) {
+  // An SSID goes, as from the other sources; a call that the searches would
+  // cut otherwise (a "." in it: the H-route search starts there) is refused.
+  tree_.File("old.lst",
+             "GB7CIP-1  .#32.GBR.EURO { CANTERBURY }\r\n"
+             "DB0.ABC  .#BAY.DEU.EU\r\n"
+             "WA2SSI-1  .WA2SSI.#WNY.NY.USA.NOAM\r\n");
+  const Outcome outcome = List({"import", "old.lst"});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "GB7CIP  .#32.GBR.EURO { CANTERBURY }\r\nWA2SSI  .#WNY.NY.USA.NOAM\r\n");
+  EXPECT_NE(outcome.err.find("old.lst:2: the BBS DB0.ABC is no call sign\n"), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   std::vector<std::string> args{"import"};
   for (const FormatFixture& fixture : Fixtures()) {

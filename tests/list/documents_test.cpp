@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/search_kinds.h"
 #include "list/source_format.h"
@@ -23,14 +23,25 @@ std::string SourceFile(const std::string& relative) {
   return text.str();
 }
 
-// Every match of `pattern`'s first group in `text`.
-std::set<std::string> Matches(const std::string& text, const std::string& pattern) {
-  std::set<std::string> found;
-  const std::regex expression(pattern);
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), expression); it != std::sregex_iterator(); ++it) {
-    found.insert((*it)[1].str());
-  }
-  return found;
+// The words of the first `compgen -W "..."` after `branch` in a completion.
+std::set<std::string> OfferedAfter(const std::string& completion, std::string_view branch) {
+  std::set<std::string> words;
+  const std::size_t at = completion.find(branch);
+  if (at == std::string::npos) return words;
+  constexpr std::string_view kList = "compgen -W \"";
+  const std::size_t open = completion.find(kList, at);
+  if (open == std::string::npos) return words;
+  const std::size_t begin = open + kList.size();
+  std::istringstream list(completion.substr(begin, completion.find('"', begin) - begin));
+  for (std::string word; list >> word;) words.insert(word);
+  return words;
+}
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
 }
 
 std::set<std::string> FormatNames() {
@@ -40,13 +51,9 @@ std::set<std::string> FormatNames() {
 }
 
 TEST(DocumentsTest, TheFindCompletionOffersEveryKindOfSearchAndNoOther) {
-  const std::string completion = SourceFile("completion/tarnwell-find.bash");
-  // The words offered for an option: the list after "-*)".
-  const std::set<std::string> lists = Matches(completion, R"re(-\*\)\s*COMPREPLY=\(\$\(compgen -W "([^"]*)")re");
-  ASSERT_EQ(lists.size(), 1u) << "one word list for the options";
-  std::set<std::string> words;
-  std::istringstream list(*lists.begin());
-  for (std::string word; list >> word;) words.insert(word);
+  // The words offered for an option, in the branch "-*)".
+  const std::set<std::string> words = OfferedAfter(SourceFile("completion/tarnwell-find.bash"), "-*)");
+  ASSERT_FALSE(words.empty()) << "no word list for the options";
   // A kind is a capital letter as its short option; each has its long one.
   std::set<std::string> letters;
   for (const std::string& word : words) {
@@ -61,35 +68,39 @@ TEST(DocumentsTest, TheFindCompletionOffersEveryKindOfSearchAndNoOther) {
 }
 
 TEST(DocumentsTest, TheFindManualPageDescribesEveryKindOfSearchAndNoOther) {
-  const std::string page = SourceFile("man/tarnwell-find.1");
-  // .BR \-R ", " \-\-route
-  const std::set<std::string> described =
-      Matches(page, R"(\.BR \\-([A-Z]) ", " \\-\\-[a-z]+)");
-  std::set<std::string> longOnes = Matches(page, R"(\.BR \\-[A-Z] ", " \\-\\-([a-z]+))");
-  std::set<std::string> letters;
-  std::set<std::string> names;
-  for (const SearchKindRow& kind : kSearchKinds) {
-    letters.insert(std::string(1, kind.letter));
-    names.insert(std::string(kind.optionName.substr(2)));
+  // Each kind is an item of its own: .BR \-R ", " \-\-route
+  constexpr std::string_view kItem = ".BR \\-";
+  std::set<std::string> described;
+  for (const std::string& line : Lines(SourceFile("man/tarnwell-find.1"))) {
+    if (line.starts_with(kItem) && line.size() > kItem.size() && line[kItem.size()] >= 'A' &&
+        line[kItem.size()] <= 'Z') {
+      described.insert(line);
+    }
   }
-  EXPECT_EQ(described, letters);
-  EXPECT_EQ(longOnes, names);
+  std::set<std::string> wanted;
+  for (const SearchKindRow& kind : kSearchKinds) {
+    wanted.insert(std::string(kItem) + kind.letter + " \", \" \\-\\-" + std::string(kind.optionName.substr(2)));
+  }
+  EXPECT_EQ(described, wanted);
 }
 
 TEST(DocumentsTest, TheListCompletionOffersEveryFormatAndNoOther) {
-  const std::string completion = SourceFile("completion/tarnwell-list.bash");
-  const std::set<std::string> lists = Matches(completion, R"re(--format\)[^"]*"([^"]*)")re");
-  ASSERT_EQ(lists.size(), 1u) << "one word list for --format";
-  std::set<std::string> offered;
-  std::istringstream words(*lists.begin());
-  for (std::string word; words >> word;) offered.insert(word);
-  EXPECT_EQ(offered, FormatNames());
+  EXPECT_EQ(OfferedAfter(SourceFile("completion/tarnwell-list.bash"), "--format)"), FormatNames());
 }
 
 TEST(DocumentsTest, TheListManualPageDescribesEveryFormatAndNoOther) {
-  const std::string page = SourceFile("man/tarnwell-list.1");
-  // Each format is an item of its own: .TP, then .B NAME.
-  EXPECT_EQ(Matches(page, R"(\.TP\n\.B ([a-z]+)\n)"), FormatNames());
+  // Each format is an item of its own: .TP, then .B NAME, a lower-case word.
+  std::set<std::string> described;
+  std::istringstream page(SourceFile("man/tarnwell-list.1"));
+  std::string previous;
+  for (std::string line; std::getline(page, line); previous = line) {
+    if (previous != ".TP" || !line.starts_with(".B ")) continue;
+    const std::string name = line.substr(3);
+    if (!name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) {
+      described.insert(name);
+    }
+  }
+  EXPECT_EQ(described, FormatNames());
 }
 
 }  // namespace

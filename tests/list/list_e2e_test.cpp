@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "list/list_line.h"
+#include "list/place_text.h"
+#include "list/route.h"
 #include "list/wp_sys_fixture.h"
 #include "support/child_start.h"
 #include "support/temp_tree.h"
@@ -313,6 +316,67 @@ TEST_F(ListProgramTest, AListLineNamesItsBbsByACallSign) {
   EXPECT_EQ(outcome.out, "GB7CIP  .#32.GBR.EURO { CANTERBURY }\r\nWA2SSI  .#WNY.NY.USA.NOAM\r\n");
   EXPECT_NE(outcome.err.find("old.lst:2: the BBS DB0.ABC is no call sign\n"), std::string::npos)
       << outcome.err;
+}
+
+// What a real LinFBB 7.0.11 wrote when fed four messages whose R: lines came
+// from 19 BBSs (examples/import/fbb/: its wp.sys and message files), and its
+// own answers to I CALL over telnet then: "CALL @HOMEBBS NAME ZIP QTH", "?"
+// for unknown. WA2SSI-1 (an SSID) and VE7ABC it did not take.
+constexpr const char* kFbbAnswers[] = {
+    "KA6XYZ @KA6XYZ.#NCA.CA.USA.NOAM ? 95814 Sacramento",
+    "F6FBB  @F6FBB.FMLR.FRA.EU ? 34000 Montpellier",
+    "DB0FHN @DB0FHN.#BAY.DEU.EU ? 90402 N\xFCrnberg",
+    "LA1B   @LA1B.#BRG.NOR.EU ? 5003 Bergen",
+    "VE3XYZ @VE3XYZ.#SON.ON.CAN.NOAM ? M5H2N2 Toronto",
+    "DB0ESN @DB0ESN.#NRW.DEU.EU ? 45127 E|JO31MK",
+    "F5KTU  @F5KTU.FAQI.FRA.EU ? 25000 Besan\xE7on",
+    "GB7BPQ @GB7BPQ.#23.GBR.EURO ? ? ?",
+    "K7ZS   @K7ZS.OR.USA.NOAM ? ? ?",
+    "VK2TV  @VK2TV.#MNC.NSW.AUS.OC ? ? ?",
+    "N6RME  @N6RME.#NCA.CA.USA.NOAM ? ? El Dorado",
+    "KB9XYZ @KB9XYZ.#SEWI.WI.USA.NOAM ? ? Racine, WI",
+    "PD0LPM @PD0LPM.FRL.EURO.NLD ? ? ?",
+    "K2JNO  @K2JNO.#NNJ.NJ.USA.NOAM ? 07102 Newark NJ",
+    "JA1ABC @JA1ABC.#13.JPN.AS ? 1000001 Tokyo",
+    "7M3TJZ @7M3TJZ.#KAN.JPN.ASIA ? ? Yokohama",
+    "W9JUN  @W9JUN.W9JUN.#SEIN.IN.US.NOAM ? 47265 North Vernon, IN",
+};
+
+TEST_F(ListProgramTest, AgreesWithWhatARealLinFbbKnows) {
+  const std::string fbb = std::string(TARNWELL_SOURCE_DIR) + "/examples/import/fbb/";
+  const std::vector<std::string> messages{fbb + "m_000101.mes", fbb + "m_000102.mes", fbb + "m_000103.mes",
+                                          fbb + "m_000104.mes"};
+  std::vector<std::vector<std::string>> imports{{fbb + "wp.sys"}, messages, {fbb + "wp.sys"}, messages};
+  imports[2].insert(imports[2].end(), messages.begin(), messages.end());
+  imports[3].push_back(fbb + "wp.sys");
+  std::vector<std::string> lists;
+  for (const std::vector<std::string>& files : imports) {
+    std::vector<std::string> args{"import"};
+    args.insert(args.end(), files.begin(), files.end());
+    const Outcome outcome = List(args);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    lists.push_back(outcome.out);
+  }
+  EXPECT_EQ(lists[2], lists[3]);  // in either order
+  for (const char* answer : kFbbAnswers) {
+    std::istringstream words(answer);
+    std::string call, home, name, zip;
+    words >> call >> home >> name >> zip;
+    std::string qth;
+    std::getline(words >> std::ws, qth);
+    const Address address = SplitAddress(home.substr(1));
+    const Place place = ReadPlace(qth == "?" ? "" : qth, StateOf(address.route));
+    for (const std::string& list : lists) {
+      const std::size_t at = list.find(call + "  .");
+      ASSERT_NE(at, std::string::npos) << call << " missing from\n" << list;
+      const Parsed read = ParseListLine(list.substr(at, list.find('\r', at) - at));
+      ASSERT_EQ(read.kind, Parsed::Kind::Entry) << answer;
+      EXPECT_EQ(read.entry.route, address.route) << answer;
+      EXPECT_EQ(read.entry.zip, zip == "?" ? "" : zip) << answer;
+      EXPECT_EQ(read.entry.city, place.city) << answer;
+      EXPECT_EQ(read.entry.grid, place.grid) << answer;
+    }
+  }
 }
 
 TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {

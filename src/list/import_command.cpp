@@ -47,10 +47,7 @@ bool ImportFile(const std::string& path, const ListRequest& request, BbsTable& t
 // the route search (a call sign that begins with a digit, 7M3TJZ).
 std::vector<std::string> LineFilterMessages(const std::string& line) {
   std::vector<std::string> messages;
-  for (const Finding& finding : CheckLine(line)) {
-    if (finding.kind == FindingKind::RouteOnlyStart || finding.kind == FindingKind::RouteOnlyEnd)
-      messages.push_back(finding.message);
-  }
+  for (const Finding& finding : LineFilterFindings(line)) messages.push_back(finding.message);
   return messages;
 }
 

@@ -21,6 +21,7 @@
 #include "list/wp_sys_fixture.h"
 #include "support/child_start.h"
 #include "support/temp_tree.h"
+#include "support/under_sanitizer.h"
 
 namespace tarnwell::list {
 namespace {
@@ -295,7 +296,8 @@ TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
             "old.lst:2: longer than 4096 bytes, which no entry is; not read\n"
             "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0, 1 unreadable; wrote 2 "
             "BBSs\n");
-  EXPECT_LT(outcome.peakKib, 32 * 1024) << "KiB at the peak";
+  // The sanitizers' shadow memory would be counted too.
+  if (!test::kUnderSanitizer) EXPECT_LT(outcome.peakKib, 32 * 1024) << "KiB at the peak";
   // A long line of a message's text is no entry, and no fault.
   tree_.File("mailbox", "R:261230/0800Z 12@F6ABC.FMLR.FRA.EU [Montpellier] Z:34000 FBB7.0.11\r\n\r\n" +
                             std::string(10000, 'x') + "\r\n");

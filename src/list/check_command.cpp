@@ -13,11 +13,15 @@
 #include "list/list_fixer.h"
 #include "list/list_output.h"
 #include "list/shown_text.h"
+#include "list/source_reader.h"
 
 namespace tarnwell::list {
 namespace {
 
 using LineEnd = LineReader::LineEnd;
+
+constexpr const char* kTooLong = "longer than 4096 bytes, which no entry is: the line is not read";
+static_assert(kLongestEntryLine == 4096, "the message names the limit");
 
 std::string ReportLine(const std::string& where, std::string_view call, const std::string& message) {
   std::string line = where + ": ";
@@ -36,10 +40,16 @@ std::size_t CheckList(const std::string& path, LineWriter& out) {
   const std::string shown = ShownName(path);
   std::size_t findings = 0;
   LineReader file = LineReader::Open(path);
+  file.LimitLines(kLongestEntryLine);
   DuplicateCalls duplicates;
   std::string_view line;
   for (std::size_t number = 1; file.Next(line); ++number) {
     const std::string where = shown + ":" + std::to_string(number);
+    if (file.cut()) {
+      out.WriteLine(ReportLine(where, {}, kTooLong));
+      ++findings;
+      continue;
+    }
     std::vector<Finding> found;
     if (!IsCommentOrBlank(line)) {
       found = CheckLine(line);
@@ -73,16 +83,24 @@ int FixLists(const ListRequest& request) {
   }
   ListFixer fixer;
   std::vector<FixReport> lineEnds;
+  std::vector<FixReport> tooLong;
   try {
     for (const std::string& path : request.files) {
       LineReader file = LineReader::Open(path);
+      file.LimitLines(kLongestEntryLine);
       const std::string shown = ShownName(path);
       std::string_view line;
       LineEnd end;
       std::size_t lf = 0;
       std::size_t cr = 0;
       for (std::size_t number = 1; file.Next(line, end); ++number) {
-        fixer.AddLine(line, shown + ":" + std::to_string(number));
+        const std::string where = shown + ":" + std::to_string(number);
+        if (file.cut()) {
+          // Never held whole, so not written again.
+          tooLong.push_back({where, {}, std::string("left out: ") + kTooLong, true});
+          continue;
+        }
+        fixer.AddLine(line, where);
         lf += end == LineEnd::Lf ? 1 : 0;
         cr += end == LineEnd::Cr ? 1 : 0;
       }
@@ -106,6 +124,10 @@ int FixLists(const ListRequest& request) {
   bool left = false;
   for (const FixReport& report : lineEnds)
     ToStandardError(ReportLine(report.where, report.call, report.text));
+  for (const FixReport& report : tooLong) {
+    ToStandardError(ReportLine(report.where, report.call, report.text));
+    left = true;
+  }
   for (const FixReport& report : result.reports) {
     ToStandardError(ReportLine(report.where, report.call, report.text));
     left = left || report.left;

@@ -25,10 +25,7 @@ using Take = std::function<void(const Parsed&, SourcePlace)>;
 
 constexpr std::size_t kDetectionBytes = std::size_t{1} << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// Longer than any line of a real source (BPQ takes 200 bytes of an update
-// line, FBB a route of 40 and a QTH of 30): such a line is told unreadable
-// from its first bytes, and never held whole.
-constexpr std::size_t kLongestLine = 4096;
+constexpr std::size_t kLongestLine = kLongestEntryLine;
 // Binary white-pages records read at a time.
 constexpr std::size_t kWpSysRecordsARead = 256;
 

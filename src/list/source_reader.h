@@ -9,6 +9,11 @@
 
 namespace tarnwell::list {
 
+// Longer than any line of a real source (BPQ takes 200 bytes of an update
+// line, FBB a route of 40 and a QTH of 30): such a line is told unreadable
+// from its first bytes, and never held whole, by import and check alike.
+inline constexpr std::size_t kLongestEntryLine = 4096;
+
 // Where in its file an entry stood: "line 12" or "record 3" (from 1).
 struct SourcePlace {
   bool record = false;

@@ -280,6 +280,28 @@ TEST_F(ListProgramTest, TellsOfACallSignThatOnlyTheRouteSearchFinds) {
             "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0; wrote 2 BBSs\n");
 }
 
+// check and --fix read a list as the import does: a line longer than any
+// entry is told from its first bytes and never held whole.
+TEST_F(ListProgramTest, CheckTellsALineLongerThanAnyEntryAndNeverHoldsIt) {
+  std::string route;
+  while (route.size() < (std::size_t{16} << 20)) route += ".A";
+  tree_.File("old.lst", "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  " + route +
+                            " { TESTVILLE ZZ 99501 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+  const Outcome checked = List({"check", "old.lst"});
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.out, "old.lst:2: longer than 4096 bytes, which no entry is: the line is not read\n");
+  const Outcome fixed = List({"check", "--fix", "old.lst"});
+  EXPECT_EQ(fixed.status, 1);
+  EXPECT_TRUE(fixed.out == "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n")
+      << fixed.out.substr(0, 200);
+  EXPECT_NE(fixed.err.find("old.lst:2: left out: longer than 4096 bytes"), std::string::npos)
+      << fixed.err.substr(0, 400);
+  if (!::tarnwell::test::kUnderSanitizer) {
+    EXPECT_LT(checked.peakKib, 32 * 1024) << "KiB at the peak";
+    EXPECT_LT(fixed.peakKib, 32 * 1024) << "KiB at the peak";
+  }
+}
+
 TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
   // A route of 16 MB in one line, of parts of one letter each, between two
   // real lines: told unreadable from its first bytes, in little memory.

@@ -319,7 +319,9 @@ TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
             "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0, 1 unreadable; wrote 2 "
             "BBSs\n");
   // The sanitizers' shadow memory would be counted too.
-  if (!::tarnwell::test::kUnderSanitizer) EXPECT_LT(outcome.peakKib, 32 * 1024) << "KiB at the peak";
+  if (!::tarnwell::test::kUnderSanitizer) {
+    EXPECT_LT(outcome.peakKib, 32 * 1024) << "KiB at the peak";
+  }
   // A long line of a message's text is no entry, and no fault.
   tree_.File("mailbox", "R:261230/0800Z 12@F6ABC.FMLR.FRA.EU [Montpellier] Z:34000 FBB7.0.11\r\n\r\n" +
                             std::string(10000, 'x') + "\r\n");

@@ -15,17 +15,12 @@
 #include <vector>
 
 #include "list/list_line_fixtures.h"
+#include "list/program_run.h"
 #include "support/child_start.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell::list {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,38 +41,7 @@ std::string Joined(const std::vector<std::string>& lines, std::string_view end =
 class CheckProgramTest : public ::testing::Test {
  protected:
   Outcome Run(const char* binary, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {binary};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = ::open(tree_.Path("out.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err = ::open(tree_.Path("err.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    Outcome outcome;
-    pid_t pid = -1;
-    if (in >= 0 && out >= 0 && err >= 0) {
-      pid = tarnwell::test::StartChild({.argv = std::move(argv),
-                                        .env = tarnwell::test::EnvironmentWith({}),
-                                        .in = in,
-                                        .out = out,
-                                        .err = err});
-    }
-    for (const int fd : {in, out, err}) {
-      if (fd >= 0) ::close(fd);
-    }
-    if (pid < 0) {
-      ADD_FAILURE() << "cannot open the child's streams";
-      return outcome;
-    }
-    int raw = 0;
-    while (::waitpid(pid, &raw, 0) < 0) {
-      if (errno != EINTR) {
-        ADD_FAILURE() << "waitpid: " << std::strerror(errno);
-        return outcome;
-      }
-    }
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    outcome.out = Slurp(tree_.Path("out.log"));
-    outcome.err = Slurp(tree_.Path("err.log"));
-    return outcome;
+    return RunProgram(tree_, binary, args);
   }
   Outcome List(const std::vector<std::string>& args) { return Run(TARNWELL_LIST_BINARY, args); }
   Outcome Find(const std::vector<std::string>& args) { return Run(TARNWELL_FIND_BINARY, args); }

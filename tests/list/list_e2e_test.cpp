@@ -19,6 +19,7 @@
 #include "list/place_text.h"
 #include "list/route.h"
 #include "list/wp_sys_fixture.h"
+#include "list/program_run.h"
 #include "support/child_start.h"
 #include "support/temp_tree.h"
 #include "support/under_sanitizer.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr const char* kListBinary = TARNWELL_LIST_BINARY;
 constexpr const char* kFindBinary = TARNWELL_FIND_BINARY;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-  long peakKib = 0;  // the program's peak resident memory
-};
 
 std::string Slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -46,40 +40,7 @@ std::string Slurp(const std::string& path) {
 class ListProgramTest : public ::testing::Test {
  protected:
   Outcome Run(const char* binary, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {binary};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    const int out = ::open(tree_.Path("out.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    const int err = ::open(tree_.Path("err.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    Outcome outcome;
-    pid_t pid = -1;
-    if (in >= 0 && out >= 0 && err >= 0) {
-      pid = tarnwell::test::StartChild({.argv = std::move(argv),
-                                        .env = tarnwell::test::EnvironmentWith({}),
-                                        .in = in,
-                                        .out = out,
-                                        .err = err});
-    }
-    for (const int fd : {in, out, err}) {
-      if (fd >= 0) ::close(fd);
-    }
-    if (pid < 0) {
-      ADD_FAILURE() << "cannot open the child's streams";
-      return outcome;
-    }
-    int raw = 0;
-    rusage usage{};
-    while (::wait4(pid, &raw, 0, &usage) < 0) {
-      if (errno != EINTR) {
-        ADD_FAILURE() << "waitpid: " << std::strerror(errno);
-        return outcome;
-      }
-    }
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    outcome.peakKib = usage.ru_maxrss;
-    outcome.out = Slurp(tree_.Path("out.log"));
-    outcome.err = Slurp(tree_.Path("err.log"));
-    return outcome;
+    return RunProgram(tree_, binary, args);
   }
   Outcome List(const std::vector<std::string>& args) { return Run(kListBinary, args); }
   Outcome Find(const std::vector<std::string>& args) { return Run(kFindBinary, args); }

@@ -57,8 +57,9 @@ void CheckFields(const Entry& entry) {
   Require(May(entry.state, FieldShape::Word) && May(entry.zip, FieldShape::Word));
 }
 
-// The line filters of the searches, as the specification of the list states
-// them: the trimmed line begins above "9" and does not end with ".".
+// The line filters of the searches, written out here on their own so that
+// the fuzzer holds the matching to them: the trimmed line begins above "9"
+// and does not end with ".".
 bool PassesTheLineFilters(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);

@@ -203,6 +203,34 @@ TEST(LineReaderTest, ReadingADirectoryIsAnError) {
   }
 }
 
+#if !defined(TARNWELL_UNDER_ASAN)
+// For a child that caps its address space: what it uses now and 96 MiB
+// more; 0 when that cannot be told.
+rlim_t AddressSpaceCap() {
+  long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  if (pages == 0) return 0;
+  return static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
+}
+
+// The read end of a pipe whose write end a child of its own fills with
+// `write`; -1 when there is none.
+int ReadEndOfAWriter(bool (*write)(int fd)) {
+  int fds[2];
+  if (::pipe(fds) != 0) return -1;
+  const pid_t writer = fork();
+  if (writer == 0) {
+    ::close(fds[0]);
+    _exit(write(fds[1]) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  return writer < 0 ? -1 : fds[0];
+}
+#endif
+
 TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
 #if defined(TARNWELL_UNDER_ASAN)
   GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
@@ -212,28 +240,18 @@ TEST(LineReaderTest, RunningOutOfMemoryIsErrorSeven) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-      if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-      std::fclose(statm);
-    }
-    const rlim_t cap =
-        static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
-    int fds[2];
-    if (pages == 0 || ::pipe(fds) != 0) _exit(90);
-    const pid_t writer = fork();
-    if (writer == 0) {
-      ::close(fds[0]);
+    const rlim_t cap = AddressSpaceCap();
+    const int fd = ReadEndOfAWriter([](int out) {
       const std::string chunk(65536, 'x');
-      while (::write(fds[1], chunk.data(), chunk.size()) > 0) {
+      while (::write(out, chunk.data(), chunk.size()) > 0) {
       }
-      _exit(0);
-    }
-    ::close(fds[1]);
+      return true;
+    });
+    if (cap == 0 || fd < 0) _exit(90);
     const rlimit limit{cap, cap};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(91);
     try {
-      LineReader reader(UniqueFd{fds[0]}, "endless");
+      LineReader reader(UniqueFd{fd}, "endless");
       std::string_view line;
       reader.Next(line);
     } catch (const RunError& e) {
@@ -298,29 +316,19 @@ TEST(LineReaderTest, ALimitReadsAHugeLineWithoutHoldingIt) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      long pages = 0;
-      if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1) pages = 0;
-        std::fclose(statm);
-      }
-      const rlim_t cap =
-          static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t{96} << 20);
-      int fds[2];
-      if (pages == 0 || ::pipe(fds) != 0) _exit(90);
-      const pid_t writer = fork();
-      if (writer == 0) {
-        ::close(fds[0]);
+      const rlim_t cap = AddressSpaceCap();
+      const int fd = ReadEndOfAWriter([](int out) {
         const std::string chunk(1 << 20, 'x');
         for (int i = 0; i < 512; ++i) {
-          if (::write(fds[1], chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) _exit(1);
+          if (::write(out, chunk.data(), chunk.size()) != static_cast<ssize_t>(chunk.size())) return false;
         }
-        _exit(::write(fds[1], "\r\nlast\r\n", 8) == 8 ? 0 : 1);
-      }
-      ::close(fds[1]);
+        return ::write(out, "\r\nlast\r\n", 8) == 8;
+      });
+      if (cap == 0 || fd < 0) _exit(90);
       const rlimit cappedSpace{cap, cap};
       if (setrlimit(RLIMIT_AS, &cappedSpace) != 0) _exit(91);
       try {
-        LineReader reader(UniqueFd{fds[0]}, "huge");
+        LineReader reader(UniqueFd{fd}, "huge");
         reader.LimitLines(limit);
         std::string_view line;
         if (!reader.Next(line) || line != std::string(4096, 'x') || !reader.cut()) _exit(94);

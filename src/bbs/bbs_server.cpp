@@ -11,7 +11,6 @@
 
 #include "bbs/answer_message.h"
 #include "bbs/fbb_import_path.h"
-#include "bbs/import_file.h"
 #include "bbs/list_search.h"
 #include "bbs/message_text.h"
 #include "bbs/search_request.h"
@@ -21,7 +20,9 @@
 #include "bbs/source_unavailable.h"
 #include "bbs/white_pages_lines.h"
 #include "build_settings.h"
+#include "core/error_messages.h"
 #include "core/shell_quote.h"
+#include "io/whole_append.h"
 
 namespace tarnwell::bbs {
 namespace {
@@ -137,7 +138,8 @@ int Serve(const std::string& requestPath) {
   }
 
   try {
-    AppendToImportFile(importPath, message);
+    // FBB's import file, for FBB alone.
+    AppendWhole(importPath, message, 0600);
   } catch (const RunError& failure) {
     log.Write(request.sender + ": the answer could not be written: the import file " + DescribeFailure(failure) +
               "; the request stays in " + ShellQuoted(requestPath));

@@ -5,6 +5,7 @@
 #include "bbs/found_lines.h"
 #include "bbs/server_log.h"
 #include "bbs/source_unavailable.h"
+#include "core/error_messages.h"
 #include "core/prepare_search_key.h"
 #include "core/run_error.h"
 #include "io/line_reader.h"

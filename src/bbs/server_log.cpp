@@ -1,16 +1,11 @@
 #include "bbs/server_log.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 
 #include "bbs/message_text.h"
 #include "core/error_messages.h"
-#include "core/shell_quote.h"
-#include "io/open_file.h"
 #include "io/write_all.h"
 
 namespace tarnwell::bbs {
@@ -32,32 +27,31 @@ std::string TimeNow() {
 
 ServerLog::ServerLog(const std::string& path) {
   if (path.empty()) return;
-  fd_ = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT, 0640);
-  if (fd_.valid()) {
-    toStandardError_ = false;
-  } else {
-    const int err = errno;
-    Write("cannot write the log " + ShellQuoted(path) + ": " + std::strerror(err));
+  try {
+    file_.emplace(LineWriter::Open(path, LineWriter::Mode::Append, LineWriter::LineEnd::Lf, 0640));
+  } catch (const RunError& failure) {
+    Write("cannot write the log: " + DescribeFailure(failure));
   }
 }
 
 void ServerLog::Write(std::string_view text) noexcept {
   try {
-    const std::string line = TimeNow() + " tarnwell-bbs: " + ShownText(text, kLongestEvent) + "\n";
-    if (toStandardError_ || WriteAll(fd_.get(), line) != 0) WriteAll(STDERR_FILENO, line);
+    const std::string line = TimeNow() + " tarnwell-bbs: " + ShownText(text, kLongestEvent);
+    if (file_) {
+      try {
+        file_->WriteLine(line);
+        file_->Flush();
+        return;
+      } catch (const RunError&) {
+        // A log that cannot be written: this line and the later ones go to
+        // standard error.
+        file_.reset();
+      }
+    }
+    WriteAll(STDERR_FILENO, line + "\n");
   } catch (...) {
     // Nothing to tell it with: the answer matters more than its log.
   }
-}
-
-std::string DescribeFailure(const RunError& failure) {
-  std::string text = failure.what();
-  const std::string_view meaning = ErrorMessageText(failure.number());
-  if (!meaning.empty()) {
-    text += ": ";
-    text += meaning;
-  }
-  return text + " (" + std::to_string(failure.number()) + ")";
 }
 
 }  // namespace tarnwell::bbs

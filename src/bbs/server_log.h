@@ -1,9 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/run_error.h"
-#include "io/unique_fd.h"
+#include "io/line_writer.h"
 
 namespace tarnwell::bbs {
 
@@ -19,11 +20,7 @@ class ServerLog {
   void Write(std::string_view text) noexcept;
 
  private:
-  UniqueFd fd_;
-  bool toStandardError_ = true;
+  std::optional<LineWriter> file_;  // none: standard error
 };
-
-// "the list 'x': No such file or directory: File not found (53)".
-std::string DescribeFailure(const RunError& failure);
 
 }  // namespace tarnwell::bbs

@@ -4,6 +4,7 @@
 
 #include "bbs/server_log.h"
 #include "bbs/small_file.h"
+#include "core/error_messages.h"
 
 namespace tarnwell::bbs {
 namespace {

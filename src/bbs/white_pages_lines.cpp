@@ -5,6 +5,7 @@
 
 #include "bbs/server_log.h"
 #include "bbs/source_unavailable.h"
+#include "core/error_messages.h"
 #include "core/run_error.h"
 #include "core/shell_quote.h"
 #include "list/bbs_table.h"

@@ -90,4 +90,13 @@ std::string_view ErrorMessageText(int number) {
   return row->text;
 }
 
+std::string DescribeFailure(std::string_view detail, int number) {
+  std::string text(detail);
+  if (const std::string_view meaning = ErrorMessageText(number); !meaning.empty()) {
+    text += ": ";
+    text += meaning;
+  }
+  return text + " (" + std::to_string(number) + ")";
+}
+
 }  // namespace tarnwell

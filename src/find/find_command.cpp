@@ -63,15 +63,7 @@ constexpr const char* kHelp =
     "nothing was, 2 on an error.\n";
 
 void ReportFailure(std::string_view detail, int number) {
-  const std::string_view text = ErrorMessageText(number);
-  std::string line = "tarnwell-find: ";
-  line += detail;
-  if (!text.empty()) {
-    line += ": ";
-    line += text;
-  }
-  line += " (" + std::to_string(number) + ")\n";
-  std::fputs(line.c_str(), stderr);
+  std::fputs(("tarnwell-find: " + DescribeFailure(detail, number) + "\n").c_str(), stderr);
 }
 
 }  // namespace

@@ -28,14 +28,15 @@ constexpr std::size_t kBufferSize = std::size_t{256} << 10;
 
 }  // namespace
 
-LineWriter LineWriter::Open(const std::string& path, Mode mode, LineEnd lineEnd) {
-  LineWriter writer = OpenKeepingContent(path, mode, lineEnd);
+LineWriter LineWriter::Open(const std::string& path, Mode mode, LineEnd lineEnd, mode_t createMode) {
+  LineWriter writer = OpenKeepingContent(path, mode, lineEnd, createMode);
   writer.StartEmpty();
   return writer;
 }
 
-LineWriter LineWriter::OpenKeepingContent(const std::string& path, Mode mode, LineEnd lineEnd) {
-  UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : 0));
+LineWriter LineWriter::OpenKeepingContent(const std::string& path, Mode mode, LineEnd lineEnd,
+                                          mode_t createMode) {
+  UniqueFd fd = OpenFile(path, O_WRONLY | O_CREAT | (mode == Mode::Append ? O_APPEND : 0), createMode);
   if (!fd.valid()) {
     RaiseFileError(mode == Mode::Append ? FileOperation::OpenForAppending : FileOperation::OpenForWriting,
                    errno, ShellQuoted(path));

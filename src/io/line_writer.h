@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -30,12 +32,15 @@ class LineWriter {
     Lf,    // standard output of a tool used in a pipeline
   };
 
-  // Opens `path`; throws RunError with the number that fits the failure.
-  static LineWriter Open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
+  // Opens `path` (a file it creates gets `createMode`, less the umask);
+  // throws RunError with the number that fits the failure.
+  static LineWriter Open(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf,
+                         mode_t createMode = 0666);
   // Opens `path` as Open does, except that a file to be replaced is not
   // emptied yet: StartEmpty does that. A search opens all its files this way
   // first, so that one that cannot be opened leaves every other as it was.
-  static LineWriter OpenKeepingContent(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf);
+  static LineWriter OpenKeepingContent(const std::string& path, Mode mode, LineEnd lineEnd = LineEnd::CrLf,
+                                       mode_t createMode = 0666);
   // Empties the file of a writer opened for Replace by OpenKeepingContent,
   // before anything is written (a device or a pipe has nothing to empty).
   // Throws RunError.

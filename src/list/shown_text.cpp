@@ -30,15 +30,7 @@ void Say(std::string_view text) {
 }
 
 void SayFailure(const RunError& failure, std::string_view after) {
-  std::string text = failure.what();
-  const std::string_view meaning = ErrorMessageText(failure.number());
-  if (!meaning.empty()) {
-    text += ": ";
-    text += meaning;
-  }
-  text += " (" + std::to_string(failure.number()) + ")";
-  text += after;
-  Say(text);
+  Say(DescribeFailure(failure) + std::string(after));
 }
 
 }  // namespace tarnwell::list

@@ -1,6 +1,6 @@
 // The append to FBB's import file: one message whole or nothing, under the
 // lock, and whatever the file held before kept.
-#include "bbs/import_file.h"
+#include "io/whole_append.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,16 +19,16 @@
 #include "core/run_error.h"
 #include "support/temp_tree.h"
 
-namespace tarnwell::bbs {
+namespace tarnwell {
 namespace {
 
 constexpr std::string_view kMessage = "SP W6USR < BBSLST\r\nBBSLST: STATE ZZ, 0 BBSs\r\nSTATE ZZ: 0 BBSs\r\n/EX\r\n";
 constexpr std::string_view kEarlier = "SP N0TST @ N0TST < K6REM\r\nHello\r\nHi there\r\n/EX\r\n";
 
-TEST(ImportFileTest, AMissingFileIsMadeForFbbAlone) {
+TEST(WholeAppendTest, AMissingFileIsMadeForFbbAlone) {
   tarnwell::test::TempTree tree;
   const mode_t previous = ::umask(022);
-  AppendToImportFile(tree.Path("mail.in"), kMessage);
+  AppendWhole(tree.Path("mail.in"), kMessage, 0600);
   ::umask(previous);
   EXPECT_EQ(tree.Read("mail.in"), kMessage);
   struct stat st{};
@@ -36,16 +36,16 @@ TEST(ImportFileTest, AMissingFileIsMadeForFbbAlone) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(ImportFileTest, AMessageGoesAfterWhatTheFileHolds) {
+TEST(WholeAppendTest, AMessageGoesAfterWhatTheFileHolds) {
   tarnwell::test::TempTree tree;
   tree.File("mail.in", kEarlier);
-  AppendToImportFile(tree.Path("mail.in"), kMessage);
+  AppendWhole(tree.Path("mail.in"), kMessage, 0600);
   EXPECT_EQ(tree.Read("mail.in"), std::string(kEarlier) + std::string(kMessage));
 }
 
-TEST(ImportFileTest, AMissingDirectoryFailsWithoutAFile) {
+TEST(WholeAppendTest, AMissingDirectoryFailsWithoutAFile) {
   tarnwell::test::TempTree tree;
-  EXPECT_THROW(AppendToImportFile(tree.Path("gone/mail.in"), kMessage), RunError);
+  EXPECT_THROW(AppendWhole(tree.Path("gone/mail.in"), kMessage, 0600), RunError);
   EXPECT_FALSE(std::filesystem::exists(tree.Path("gone")));
 }
 
@@ -58,7 +58,7 @@ int AppendUnderSizeLimit(const std::string& path, rlim_t limit) {
     const rlimit small{limit, limit};
     ::setrlimit(RLIMIT_FSIZE, &small);
     try {
-      AppendToImportFile(path, kMessage);
+      AppendWhole(path, kMessage, 0600);
     } catch (const RunError&) {
       ::_exit(0);
     }
@@ -69,27 +69,27 @@ int AppendUnderSizeLimit(const std::string& path, rlim_t limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(ImportFileTest, AWriteCutShortIsTakenOutAgain) {
+TEST(WholeAppendTest, AWriteCutShortIsTakenOutAgain) {
   tarnwell::test::TempTree tree;
   tree.File("mail.in", kEarlier);
   EXPECT_EQ(AppendUnderSizeLimit(tree.Path("mail.in"), kEarlier.size() + 10), 0);
   EXPECT_EQ(tree.Read("mail.in"), kEarlier) << "no half message is left for FBB";
 }
 
-TEST(ImportFileTest, AWriteThatTakesNothingLeavesTheFileAsItWas) {
+TEST(WholeAppendTest, AWriteThatTakesNothingLeavesTheFileAsItWas) {
   tarnwell::test::TempTree tree;
   tree.File("mail.in", kEarlier);
   EXPECT_EQ(AppendUnderSizeLimit(tree.Path("mail.in"), kEarlier.size()), 0);
   EXPECT_EQ(tree.Read("mail.in"), kEarlier);
 }
 
-TEST(ImportFileTest, WaitsForTheLockOfAnotherWriter) {
+TEST(WholeAppendTest, WaitsForTheLockOfAnotherWriter) {
   tarnwell::test::TempTree tree;
   tree.File("mail.in", "");
   const int other = ::open(tree.Path("mail.in").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  std::thread writer([&tree] { AppendToImportFile(tree.Path("mail.in"), kMessage); });
+  std::thread writer([&tree] { AppendWhole(tree.Path("mail.in"), kMessage, 0600); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(tree.Read("mail.in"), "") << "written while another held the lock";
   ASSERT_EQ(::write(other, kEarlier.data(), kEarlier.size()), static_cast<ssize_t>(kEarlier.size()));
@@ -99,13 +99,13 @@ TEST(ImportFileTest, WaitsForTheLockOfAnotherWriter) {
   EXPECT_EQ(tree.Read("mail.in"), std::string(kEarlier) + std::string(kMessage));
 }
 
-TEST(ImportFileTest, AFileTakenAwayBeforeTheLockIsMadeAnew) {
+TEST(WholeAppendTest, AFileTakenAwayBeforeTheLockIsMadeAnew) {
   tarnwell::test::TempTree tree;
   tree.File("mail.in", kEarlier);
   const int other = ::open(tree.Path("mail.in").c_str(), O_WRONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  std::thread writer([&tree] { AppendToImportFile(tree.Path("mail.in"), kMessage); });
+  std::thread writer([&tree] { AppendWhole(tree.Path("mail.in"), kMessage, 0600); });
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // As FBB does once it has read the file.
   ASSERT_EQ(::unlink(tree.Path("mail.in").c_str()), 0);
@@ -116,4 +116,4 @@ TEST(ImportFileTest, AFileTakenAwayBeforeTheLockIsMadeAnew) {
 }
 
 }  // namespace
-}  // namespace tarnwell::bbs
+}  // namespace tarnwell

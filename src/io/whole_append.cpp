@@ -1,4 +1,4 @@
-#include "bbs/import_file.h"
+#include "io/whole_append.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,7 +15,7 @@
 #include "core/shell_quote.h"
 #include "io/open_file.h"
 
-namespace tarnwell::bbs {
+namespace tarnwell {
 namespace {
 
 constexpr std::chrono::milliseconds kLockWait{5000};
@@ -51,7 +51,7 @@ void Lock(int fd, const std::string& shown) {
   }
 }
 
-// The file at `path` is still the one `fd` holds (FBB has not taken it away).
+// The file at `path` is still the one `fd` holds (its reader has not taken it away).
 bool StillInPlace(int fd, const std::string& path) {
   struct stat held{};
   struct stat named{};
@@ -61,11 +61,11 @@ bool StillInPlace(int fd, const std::string& path) {
 
 }  // namespace
 
-void AppendToImportFile(const std::string& path, std::string_view message) {
+void AppendWhole(const std::string& path, std::string_view message, mode_t createMode) {
   const std::string shown = ShellQuoted(path);
   const EndingSignalsHeld held;
   for (int attempt = 0;; ++attempt) {
-    UniqueFd fd = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT, 0600);
+    UniqueFd fd = OpenFile(path, O_WRONLY | O_APPEND | O_CREAT, createMode);
     if (!fd.valid()) RaiseFileError(FileOperation::OpenForAppending, errno, shown);
     Lock(fd.get(), shown);
     if (!StillInPlace(fd.get(), path)) {
@@ -95,4 +95,4 @@ void AppendToImportFile(const std::string& path, std::string_view message) {
   }
 }
 
-}  // namespace tarnwell::bbs
+}  // namespace tarnwell

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "bbs/program_run.h"
+#include "support/program_run.h"
 #include "bbs/telnet_session.h"
 #include "support/temp_tree.h"
 
@@ -127,10 +127,10 @@ class FbbServerTest : public ::testing::Test {
 
   static fs::path Base() { return tree_->root() / "fbb"; }
 
-  static test::ProgramRun Run(std::vector<std::string> argv, std::vector<std::string> env = {}) {
+  static ::tarnwell::test::ProgramRun Run(std::vector<std::string> argv, std::vector<std::string> env = {}) {
     env.push_back(PathWithSbin());
     fs::create_directories(tree_->root() / "scratch");
-    return test::RunProgram({.argv = std::move(argv), .envChanges = std::move(env)}, tree_->root() / "scratch");
+    return ::tarnwell::test::RunProgram({.argv = std::move(argv), .envChanges = std::move(env)}, tree_->root() / "scratch");
   }
 
   // Logs in; a first login is asked for the city.
@@ -200,11 +200,11 @@ class FbbServerTest : public ::testing::Test {
                                 "wp = " + (base / "var/wp/wp.sys").string() + "\n" +
                                 "name = BBSLST\n"
                                 "log = " + (base / "bbs.log").string() + "\n");
-    const test::ProgramRun setup =
+    const ::tarnwell::test::ProgramRun setup =
         Run({"bash", kHarness + std::string("/setup.sh"), base.string(), TARNWELL_BBS_BINARY},
             {"TARNWELL_BBS_CONF=" + tree_->Path("bbs.conf")});
     if (setup.status != 0) throw std::runtime_error("setup.sh: " + setup.out + setup.err);
-    const test::ProgramRun accounts = Run({"python3", kHarness + std::string("/register.py")});
+    const ::tarnwell::test::ProgramRun accounts = Run({"python3", kHarness + std::string("/register.py")});
     if (accounts.status != 0) throw std::runtime_error("register.py: " + accounts.out + accounts.err);
     LogIn("W6USR", "userpw")->Type("B");
 

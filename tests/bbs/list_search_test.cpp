@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bbs/bbs_fixtures.h"
-#include "bbs/program_run.h"
+#include "support/program_run.h"
 #include "bbs/search_request.h"
 #include "bbs/source_unavailable.h"
 #include "core/search_kinds.h"
@@ -64,7 +64,7 @@ TEST_P(SameAsFindTest, FindsTheLinesTarnwellFindFinds) {
   const SameAsFindCase& c = GetParam();
   const SearchKindRow* kind = FindSearchKind(c.letter);
   ASSERT_NE(kind, nullptr);
-  const test::ProgramRun find = test::RunProgram(
+  const ::tarnwell::test::ProgramRun find = ::tarnwell::test::RunProgram(
       {.argv = {TARNWELL_FIND_BINARY, std::string(kind->optionName), "--", c.key, tree_.Path("west.txt"),
                 tree_.Path("east.txt")}},
       tree_.Path("scratch"));

@@ -8,7 +8,7 @@
 
 #include "bbs/bbs_fixtures.h"
 #include "bbs/message_shape.h"
-#include "bbs/program_run.h"
+#include "support/program_run.h"
 #include "list/wp_sys_fixture.h"
 #include "support/temp_tree.h"
 
@@ -29,10 +29,10 @@ class ServerProgramTest : public ::testing::Test {
                                "\n");
     tree_.Dir("fbb");
   }
-  test::ProgramRun Serve(const std::string& request, std::vector<std::string> env = {}, long sizeLimit = -1) {
+  ::tarnwell::test::ProgramRun Serve(const std::string& request, std::vector<std::string> env = {}, long sizeLimit = -1) {
     tree_.File("fbb/l_serv01.in", request);
     env.push_back("TARNWELL_BBS_CONF=" + tree_.Path("bbs.conf"));
-    return test::RunProgram({.argv = {TARNWELL_BBS_BINARY, tree_.Path("fbb/l_serv01.in")},
+    return ::tarnwell::test::RunProgram({.argv = {TARNWELL_BBS_BINARY, tree_.Path("fbb/l_serv01.in")},
                              .envChanges = std::move(env),
                              .fileSizeLimit = sizeLimit},
                             tree_.Path("scratch"));
@@ -50,7 +50,7 @@ class ServerProgramTest : public ::testing::Test {
 };
 
 TEST_F(ServerProgramTest, AnswersWithTheLinesFoundAndDeletesTheRequest) {
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE AK", "zip 45127\r\nHROUTE euro\r\n"));
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE AK", "zip 45127\r\nHROUTE euro\r\n"));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Answer(),
             "SP W6USR < BBSLST\r\n"
@@ -72,7 +72,7 @@ TEST_F(ServerProgramTest, AnswersWithTheLinesFoundAndDeletesTheRequest) {
 }
 
 TEST_F(ServerProgramTest, AForwardedRequestIsAnsweredAtTheBbsOfItsLastHeaderLine) {
-  const test::ProgramRun run =
+  const ::tarnwell::test::ProgramRun run =
       Serve("SP BBSLST < DL1ABC-3\nCITY m\xfcnchen\n"
             "R:261231/1215Z 2211@N0TST.#NCA.CA.USA.NOAM [Sacramento] Z:95814 FBB7.00i\r\n"
             "R:261231/1200Z 4711@DB0XYZ.#NRW.DEU.EU [Essen] Z:45127 FBB7.00i\r\n"
@@ -99,7 +99,7 @@ TEST_F(ServerProgramTest, TheWhitePagesAnswerTooAndTheNameIsTheSettingsOwn) {
                                     8));
   Settings("list = " + tree_.Path("lists/west.txt") + "\nwp = " + tree_.Path("fbb/wp.sys") +
            "\nname = bbsfnd\nmax = 2\n");
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "S CA", ""));
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "S CA", ""));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(Answer(),
             "SP W6USR < BBSFND\r\n"
@@ -120,7 +120,7 @@ TEST_F(ServerProgramTest, ARequestWithoutASearchIsToldHowToAsk) {
        {test::LocalRequest("W6USR", "HELP", ""), test::LocalRequest("W6USR", "", ""),
         test::LocalRequest("W6USR", "list?", "\x01\x02\xff\xfe\r\nSTATE\r\n")}) {
     std::filesystem::remove(tree_.Path("fbb/mail.in"));
-    const test::ProgramRun run = Serve(request);
+    const ::tarnwell::test::ProgramRun run = Serve(request);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(MessageTitle(Answer()), "BBSLST: how to search the BBS list");
     EXPECT_EQ(MessageShapeProblem(Answer(), "BBSLST"), "");
@@ -133,7 +133,7 @@ TEST_F(ServerProgramTest, AListThatCannotBeReadIsToldToTheUserAndWhyToTheLog) {
     std::filesystem::remove(tree_.Path("fbb/mail.in"));
     std::filesystem::remove(tree_.Path("fbb/bbs.log"));
     Settings("list = " + tree_.Path("lists/west.txt") + "\nlist = " + list + "\n");
-    const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
+    const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Answer(),
               "SP W6USR < BBSLST\r\n"
@@ -150,7 +150,7 @@ TEST_F(ServerProgramTest, AListThatCannotBeReadIsToldToTheUserAndWhyToTheLog) {
 
 TEST_F(ServerProgramTest, WhitePagesThatCannotBeReadAreToldTheSameWay) {
   Settings("list = " + tree_.Path("lists/west.txt") + "\nwp = " + tree_.Path("fbb/wp.sys") + "\n");
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(MessageTitle(Answer()), "BBSLST: the BBS list is not available now");
   EXPECT_NE(Log().find("the white pages '" + tree_.Path("fbb/wp.sys") + "': No such file or directory"),
@@ -159,7 +159,7 @@ TEST_F(ServerProgramTest, WhitePagesThatCannotBeReadAreToldTheSameWay) {
 }
 
 TEST_F(ServerProgramTest, ASenderThatIsNoCallSignGetsNoAnswer) {
-  const test::ProgramRun run = Serve("SP BBSLST < $(reboot)\nSTATE CA\n/EX\n");
+  const ::tarnwell::test::ProgramRun run = Serve("SP BBSLST < $(reboot)\nSTATE CA\n/EX\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(FbbFiles(), std::set<std::string>{"bbs.log"});
   EXPECT_NE(Log().find("a request from $(reboot), which is no call sign: not answered"), std::string::npos) << Log();
@@ -169,7 +169,7 @@ TEST_F(ServerProgramTest, AnAnswerThatCannotBeWrittenLeavesTheImportFileAndTheRe
   const std::string earlier = "SP N0TST < K6REM\r\nHello\r\nHi\r\n/EX\r\n";
   tree_.File("fbb/mail.in", earlier);
   tree_.File("fbb/bbs.log", std::string(200, 'x') + "\n");
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "HROUTE NOAM", ""), {}, 300);
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "HROUTE NOAM", ""), {}, 300);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(Answer(), earlier) << "no half message";
   EXPECT_TRUE(std::filesystem::exists(tree_.Path("fbb/l_serv01.in"))) << "the request stays for a later try";
@@ -178,7 +178,7 @@ TEST_F(ServerProgramTest, AnAnswerThatCannotBeWrittenLeavesTheImportFileAndTheRe
 TEST_F(ServerProgramTest, AnImportFileInAMissingDirectoryFails) {
   tree_.File("bbs.conf", "list = " + tree_.Path("lists/west.txt") + "\nimport = " + tree_.Path("gone/mail.in") +
                              "\nlog = " + tree_.Path("fbb/bbs.log") + "\n");
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(std::filesystem::exists(tree_.Path("gone")));
   EXPECT_NE(Log().find("W6USR: the answer could not be written: the import file '" + tree_.Path("gone/mail.in")),
@@ -191,7 +191,7 @@ TEST_F(ServerProgramTest, WithoutAnImportSettingTheAnswerGoesWhereFbbgetconfSays
   std::filesystem::permissions(tree_.Path("bin/fbbgetconf"), std::filesystem::perms::owner_all);
   tree_.File("bbs.conf", "list = " + tree_.Path("lists/west.txt") + "\n");
   const char* path = std::getenv("PATH");
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE OR", ""),
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE OR", ""),
                                      {"PATH=" + tree_.Path("bin") + ":" + (path != nullptr ? path : "/usr/bin:/bin"),
                                       "FBBCONF=" + tree_.Path("fbb/mail")});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -202,7 +202,7 @@ TEST_F(ServerProgramTest, WithoutAnImportSettingTheAnswerGoesWhereFbbgetconfSays
 
 TEST_F(ServerProgramTest, SettingsItCannotTakeAreLoggedAndTheDefaultsUsed) {
   Settings("list = " + tree_.Path("lists/west.txt") + "\nname = BBSLIST\nmax = lots\n");
-  const test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
+  const ::tarnwell::test::ProgramRun run = Serve(test::LocalRequest("W6USR", "STATE CA", ""));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(Answer().starts_with("SP W6USR < BBSLST\r\n")) << Answer();
   EXPECT_NE(Log().find("line 2: name = BBSLIST: a server's name is 1 to 6 letters and digits"), std::string::npos)
@@ -215,7 +215,7 @@ TEST_F(ServerProgramTest, ARequestOfAnyShapeFbbPassesGetsOneWholeMessage) {
   for (int i = 0; i < 3000; ++i) body += "line " + std::to_string(i) + " of a long letter \xe9\xe8\r\n";
   body += "CITY " + std::string(295, 'S') + "\r\n";
   body += std::string("\x00\x1a\x1b[2J\xff", 6) + "\r\n";
-  const test::ProgramRun run =
+  const ::tarnwell::test::ProgramRun run =
       Serve(test::LocalRequest("W6USR", "ZIP 95* and then a title that goes on past what FBB would keep of it", body));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(MessageShapeProblem(Answer(), "BBSLST"), "") << Answer();
@@ -223,15 +223,15 @@ TEST_F(ServerProgramTest, ARequestOfAnyShapeFbbPassesGetsOneWholeMessage) {
 }
 
 TEST_F(ServerProgramTest, HelpSaysTheSysopsSteps) {
-  const test::ProgramRun run = test::RunProgram({.argv = {TARNWELL_BBS_BINARY, "--help"}}, tree_.Path("scratch"));
+  const ::tarnwell::test::ProgramRun run = ::tarnwell::test::RunProgram({.argv = {TARNWELL_BBS_BINARY, "--help"}}, tree_.Path("scratch"));
   EXPECT_EQ(run.status, 0);
   for (const char* step : {"TARNWELL_BBS_CONF", "/etc/tarnwell/bbs.conf", "list = ", "wp = ", "name = BBSLST",
                            "max = 100", "import = ", "log = ", "ln -s", "fbbgetconf sdir",
                            "server = BBSLST tarnwell-bbs BBS list search"}) {
     EXPECT_NE(run.out.find(step), std::string::npos) << step;
   }
-  EXPECT_EQ(test::RunProgram({.argv = {TARNWELL_BBS_BINARY}}, tree_.Path("scratch")).status, 2);
-  EXPECT_EQ(test::RunProgram({.argv = {TARNWELL_BBS_BINARY, "a", "b"}}, tree_.Path("scratch")).status, 2);
+  EXPECT_EQ(::tarnwell::test::RunProgram({.argv = {TARNWELL_BBS_BINARY}}, tree_.Path("scratch")).status, 2);
+  EXPECT_EQ(::tarnwell::test::RunProgram({.argv = {TARNWELL_BBS_BINARY, "a", "b"}}, tree_.Path("scratch")).status, 2);
 }
 
 }  // namespace

@@ -9,25 +9,19 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "list/list_line_fixtures.h"
-#include "list/program_run.h"
+#include "support/program_run.h"
 #include "support/child_start.h"
 #include "support/temp_tree.h"
 
 namespace tarnwell::list {
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using Outcome = ::tarnwell::test::ProgramRun;
 
 std::string Joined(const std::vector<std::string>& lines, std::string_view end = "\r\n") {
   std::string text;
@@ -40,8 +34,10 @@ std::string Joined(const std::vector<std::string>& lines, std::string_view end =
 
 class CheckProgramTest : public ::testing::Test {
  protected:
-  Outcome Run(const char* binary, const std::vector<std::string>& args) {
-    return RunProgram(tree_, binary, args);
+  ::tarnwell::test::ProgramRun Run(const char* binary, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ::tarnwell::test::RunProgram({.argv = std::move(argv)}, tree_.root());
   }
   Outcome List(const std::vector<std::string>& args) { return Run(TARNWELL_LIST_BINARY, args); }
   Outcome Find(const std::vector<std::string>& args) { return Run(TARNWELL_FIND_BINARY, args); }
@@ -64,7 +60,7 @@ TEST_F(CheckProgramTest, ListsEndedWithCrOrLfAloneAreReadLineByLineAsTheSearches
   // --fix writes CR LF and says how many lines ended otherwise.
   const Outcome fixed = List({"check", "--fix", "mixed.lst", "--output", "fixed.lst"});
   EXPECT_EQ(fixed.status, 0);
-  EXPECT_EQ(Slurp(tree_.Path("fixed.lst")), Joined(lines));
+  EXPECT_EQ(tree_.Read("fixed.lst"), Joined(lines));
   EXPECT_EQ(fixed.err, "mixed.lst: mended: 1 line ended with LF alone; every line ends with CR LF now\n");
 }
 
@@ -113,7 +109,7 @@ TEST_F(CheckProgramTest, AByteOrderMarkIsToldAndFixTakesItAway) {
   EXPECT_EQ(Find({"-R", "GB7BPQ*", "list.lst"}).status, 1);
   const Outcome fixed = List({"check", "--fix", "list.lst", "--output", "fixed.lst"});
   EXPECT_EQ(fixed.status, 0) << fixed.err;
-  EXPECT_EQ(Slurp(tree_.Path("fixed.lst")),
+  EXPECT_EQ(tree_.Read("fixed.lst"),
             "DB0FHN  .#BAY.DEU.EU { N\xDCRNBERG }\r\nGB7BPQ  .#23.GBR.EURO { LONDON }\r\n");
   EXPECT_NE(fixed.err.find("list.lst:1: GB7BPQ: mended: begins with a byte-order mark"), std::string::npos)
       << fixed.err;
@@ -130,14 +126,14 @@ TEST_F(CheckProgramTest, FixKeepsEuAndEuroAsTheBbssCallThemselves) {
   const Outcome fixed = List({"check", "--fix", "list.lst", "--output", "fixed.lst"});
   EXPECT_EQ(fixed.status, 0) << fixed.err;
   EXPECT_EQ(fixed.err, "");
-  EXPECT_EQ(Slurp(tree_.Path("fixed.lst")), Joined(lines));
+  EXPECT_EQ(tree_.Read("fixed.lst"), Joined(lines));
   EXPECT_EQ(Find({"-c", "-H", "DEU.EU", "fixed.lst"}).out, "2\n");
 }
 
 TEST_F(CheckProgramTest, FixKeepsAStateOfThreeLettersOnce) {
   tree_.File("list.lst", "VK2AAB  .#SYD.NSW.AUS.OC { SYDNEY NSW 2000 }\r\n");
   const Outcome fixed = List({"check", "--fix", "list.lst", "--output", "fixed.lst"});
-  EXPECT_EQ(Slurp(tree_.Path("fixed.lst")), "VK2AAB  .#SYD.NSW.AUS.OC { SYDNEY NSW 2000 }\r\n");
+  EXPECT_EQ(tree_.Read("fixed.lst"), "VK2AAB  .#SYD.NSW.AUS.OC { SYDNEY NSW 2000 }\r\n");
   EXPECT_NE(fixed.err.find("VK2AAB: left: the state NSW is not two letters"), std::string::npos) << fixed.err;
 }
 
@@ -145,7 +141,7 @@ TEST_F(CheckProgramTest, FixLeavesALineWhoseGroupItCannotReadAndSaysSo) {
   tree_.File("list.lst", "F6IQF  .FRPA.FRA.EURO { PARIS\x01 }\r\n");
   const Outcome fixed = List({"check", "--fix", "list.lst", "--output", "fixed.lst"});
   EXPECT_EQ(fixed.status, 1);
-  EXPECT_EQ(Slurp(tree_.Path("fixed.lst")), "F6IQF  .FRPA.FRA.EURO { PARIS\x01 }\r\n");
+  EXPECT_EQ(tree_.Read("fixed.lst"), "F6IQF  .FRPA.FRA.EURO { PARIS\x01 }\r\n");
   EXPECT_EQ(fixed.err, "list.lst:1: F6IQF: left as it is: the location group holds the control byte 0x01\n");
 }
 

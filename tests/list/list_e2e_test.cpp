@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,7 +18,7 @@
 #include "list/place_text.h"
 #include "list/route.h"
 #include "list/wp_sys_fixture.h"
-#include "list/program_run.h"
+#include "support/program_run.h"
 #include "support/child_start.h"
 #include "support/temp_tree.h"
 #include "support/under_sanitizer.h"
@@ -27,20 +26,17 @@
 namespace tarnwell::list {
 namespace {
 
+using Outcome = ::tarnwell::test::ProgramRun;
+
 constexpr const char* kListBinary = TARNWELL_LIST_BINARY;
 constexpr const char* kFindBinary = TARNWELL_FIND_BINARY;
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ListProgramTest : public ::testing::Test {
  protected:
-  Outcome Run(const char* binary, const std::vector<std::string>& args) {
-    return RunProgram(tree_, binary, args);
+  ::tarnwell::test::ProgramRun Run(const char* binary, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ::tarnwell::test::RunProgram({.argv = std::move(argv)}, tree_.root());
   }
   Outcome List(const std::vector<std::string>& args) { return Run(kListBinary, args); }
   Outcome Find(const std::vector<std::string>& args) { return Run(kFindBinary, args); }
@@ -130,7 +126,7 @@ TEST_F(ListProgramTest, MergesSourcesAndReportsTheCounts) {
   const Outcome outcome = List({"import", "HROUTE.SYS", "WP194.SYS", "mailbox", "--output", "all.lst"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, "");
-  EXPECT_EQ(Slurp(tree_.Path("all.lst")),
+  EXPECT_EQ(tree_.Read("all.lst"),
             "F1XYZ  .JN05FD.FRA.EURO { SAINT-ASTIER }\r\n"
             "F6IQF  .FRPA.FRA.EURO\r\n"
             "K7ZS  .OR.USA.NOAM\r\n"
@@ -215,7 +211,7 @@ TEST_F(ListProgramTest, AByteOrderMarkIsNoPartOfTheFirstCallSign) {
   tree_.File("wp.txt", "\xEF\xBB\xBFOn 261215 W1ABC/I @ W1ABC.#WMA.MA.USA.NOAM zip 01060 Bob Northampton\n");
   const Outcome outcome = List({"import", "old.lst", "wp.txt", "--output", "all.lst"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(Slurp(tree_.Path("all.lst")),
+  EXPECT_EQ(tree_.Read("all.lst"),
             "K7ZS  .OR.USA.NOAM\r\n"
             "QX1AB  .#RGN.ZZ.USA.NOAM { TESTVILLE ZZ 99501 }\r\n"
             "W1ABC  .#WMA.MA.USA.NOAM { NORTHAMPTON MA 01060 }\r\n");
@@ -228,7 +224,7 @@ TEST_F(ListProgramTest, TellsOfACallSignThatOnlyTheRouteSearchFinds) {
              "R:261230/0800Z 12@F6ABC.FMLR.FRA.EU [Montpellier] Z:34000 FBB7.0.11\r\n");
   const Outcome outcome = List({"import", "mailbox", "--output", "all.lst"});
   EXPECT_EQ(outcome.status, 0) << outcome.err;  // the line is written all the same
-  EXPECT_EQ(Slurp(tree_.Path("all.lst")),
+  EXPECT_EQ(tree_.Read("all.lst"),
             "7M3TJZ  .#KAN.JPN.ASIA { TOKYO }\r\nF6ABC  .FMLR.FRA.EU { MONTPELLIER 34000 }\r\n");
   // In the words check has for it.
   const std::string prefix = "tarnwell-list: 7M3TJZ: ";
@@ -374,7 +370,7 @@ TEST_F(ListProgramTest, EveryLineItWritesIsFoundByTheSearches) {
   }
   args.insert(args.end(), {"--output", "all.lst"});
   ASSERT_EQ(List(args).status, 0);
-  std::istringstream lines(Slurp(tree_.Path("all.lst")));
+  std::istringstream lines(tree_.Read("all.lst"));
   std::string line;
   std::size_t count = 0;
   while (std::getline(lines, line)) {
@@ -404,7 +400,7 @@ TEST_F(ListProgramTest, ImportOfItsOwnListGivesTheSameList) {
   ASSERT_EQ(List(args).status, 0);
   const Outcome again = List({"import", "first.lst"});
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, Slurp(tree_.Path("first.lst")));
+  EXPECT_EQ(again.out, tree_.Read("first.lst"));
 }
 
 TEST_F(ListProgramTest, ReportsUnreadableEntriesWithTheirPlaceAndGoesOn) {
@@ -481,7 +477,7 @@ TEST_F(ListProgramTest, FailsWhenNothingCanBeReadOrTheOutputIsAnInput) {
   EXPECT_EQ(clash.status, 2);
   EXPECT_EQ(clash.err,
             "tarnwell-list: 'old.lst' is the same file as the input 'old.lst'; nothing was written\n");
-  EXPECT_EQ(Slurp(tree_.Path("old.lst")), "K7ZS  .OR.USA.NOAM\r\n");
+  EXPECT_EQ(tree_.Read("old.lst"), "K7ZS  .OR.USA.NOAM\r\n");
   EXPECT_EQ(List({"import"}).status, 2);
 }
 
@@ -515,8 +511,8 @@ TEST_F(ListProgramTest, FixWritesACorrectedListAndLeavesTheOriginal) {
   tree_.File("list.txt", kMessyList);
   const Outcome fixed = List({"check", "--fix", "list.txt", "--output", "fixed.txt"});
   EXPECT_EQ(fixed.status, 1);  // the two K7ZS routes, the digit and US stay
-  EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
-  EXPECT_EQ(Slurp(tree_.Path("fixed.txt")),
+  EXPECT_EQ(tree_.Read("list.txt"), kMessyList);
+  EXPECT_EQ(tree_.Read("fixed.txt"),
             "; my list\r\n"
             "7M3TJZ  .#KAN.JPN.ASIA { TOKYO 100 }\r\n"
             "K7ZS  .OR.USA.NOAM { SALEM OR }\r\n"
@@ -537,7 +533,7 @@ TEST_F(ListProgramTest, FixWritesACorrectedListAndLeavesTheOriginal) {
       << fixed.err;
   EXPECT_NE(fixed.err.find("list.txt:2: W9JUN: left: US in the route"), std::string::npos) << fixed.err;
   EXPECT_EQ(List({"check", "--fix", "list.txt", "--output", "list.txt"}).status, 2);
-  EXPECT_EQ(Slurp(tree_.Path("list.txt")), kMessyList);
+  EXPECT_EQ(tree_.Read("list.txt"), kMessyList);
 }
 
 TEST_F(ListProgramTest, HelpAndVersion) {

@@ -1,4 +1,4 @@
-#include "bbs/program_run.h"
+#include "support/program_run.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,7 +13,7 @@
 
 #include "support/child_start.h"
 
-namespace tarnwell::bbs::test {
+namespace tarnwell::test {
 namespace {
 
 std::string Slurp(const std::filesystem::path& path) {
@@ -56,8 +56,8 @@ ProgramRun RunProgram(const ProgramStart& start, const std::filesystem::path& sc
   {
     const FileSizeLimit limit(start.fileSizeLimit);
     if (in >= 0 && out >= 0 && err >= 0) {
-      pid = tarnwell::test::StartChild({.argv = start.argv,
-                                        .env = tarnwell::test::EnvironmentWith(start.envChanges),
+      pid = StartChild({.argv = start.argv,
+                                        .env = EnvironmentWith(start.envChanges),
                                         .workDir = start.workDir,
                                         .in = in,
                                         .out = out,
@@ -70,10 +70,12 @@ ProgramRun RunProgram(const ProgramStart& start, const std::filesystem::path& sc
   ProgramRun run;
   if (pid < 0) throw std::runtime_error("cannot open the child's streams");
   int raw = 0;
-  while (::waitpid(pid, &raw, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error(std::string("waitpid: ") + std::strerror(errno));
+  rusage usage{};
+  while (::wait4(pid, &raw, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error(std::string("wait4: ") + std::strerror(errno));
   }
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  run.peakKib = usage.ru_maxrss;
   run.out = Slurp(outPath);
   run.err = Slurp(errPath);
   std::filesystem::remove(outPath);
@@ -81,4 +83,4 @@ ProgramRun RunProgram(const ProgramStart& start, const std::filesystem::path& sc
   return run;
 }
 
-}  // namespace tarnwell::bbs::test
+}  // namespace tarnwell::test

@@ -1,15 +1,17 @@
 #pragma once
-// Runs a program of ours as FBB or a sysop would, and gives what it did.
+// Runs a program of ours as a script, FBB or a sysop would, and gives what
+// it did.
 #include <filesystem>
 #include <string>
 #include <vector>
 
-namespace tarnwell::bbs::test {
+namespace tarnwell::test {
 
 struct ProgramRun {
   int status = -1;  // the exit status; 128 + the signal for one that ended by a signal
   std::string out;
   std::string err;
+  long peakKib = 0;  // its peak resident memory
 };
 
 struct ProgramStart {
@@ -23,4 +25,4 @@ struct ProgramStart {
 // errors kept in `scratch` (a directory of the test's), and waits for it.
 ProgramRun RunProgram(const ProgramStart& start, const std::filesystem::path& scratch);
 
-}  // namespace tarnwell::bbs::test
+}  // namespace tarnwell::test

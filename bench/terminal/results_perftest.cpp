@@ -29,7 +29,25 @@ using namespace std::chrono_literals;
 
 constexpr int kResults = StateResultsList::kResults;
 
-class ResultsTimingTest : public ProgramTest {};
+class ResultsTimingTest : public ProgramTest {
+ protected:
+  // The bench's list (TARNWELL_PTY_BENCH_LIST) as list.txt under a second
+  // name (the program looks names up among the directory's files, which a
+  // symbolic link is not); its path, or none when no list is given.
+  const char* TakeBenchList() {
+    const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
+    if (listPath == nullptr || *listPath == '\0') return nullptr;
+    std::error_code linked;
+    std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
+    if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+    return listPath;
+  }
+  // The state named by the environment variable `name`, two letters; ZZ when unset.
+  static std::string StateNamedBy(const char* name) {
+    const char* keyText = std::getenv(name);
+    return keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
+  }
+};
 
 TEST_F(ResultsTimingTest, ProgramBesideCat) {
   const StateResultsList list;
@@ -65,17 +83,9 @@ TEST_F(ResultsTimingTest, ProgramBesideCat) {
 }
 
 TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
-  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
-  if (listPath == nullptr || *listPath == '\0')
-    GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
-  // The state searched for (TARNWELL_PTY_BENCH_KEY), two letters.
-  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_KEY");
-  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
-  // A second name for the list (the program looks names up among the
-  // directory's files, which a symbolic link is not).
-  std::error_code linked;
-  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
-  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+  const char* listPath = TakeBenchList();
+  if (listPath == nullptr) GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  const std::string state = StateNamedBy("TARNWELL_PTY_BENCH_KEY");
 
   // Best of three passes, as the bench times everything else; from the second
   // pass on the output file is overwritten.
@@ -147,14 +157,9 @@ TEST_F(ResultsTimingTest, BenchListStateSearchBesideFindAndRipgrep) {
 // results keep the scan going while the screen takes them; the key is typed
 // once it is under way. Best of three.
 TEST_F(ResultsTimingTest, BenchListPauseAndStop) {
-  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
-  if (listPath == nullptr || *listPath == '\0')
-    GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
-  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_PAUSE_KEY");
-  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
-  std::error_code linked;
-  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
-  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+  const char* listPath = TakeBenchList();
+  if (listPath == nullptr) GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  const std::string state = StateNamedBy("TARNWELL_PTY_BENCH_PAUSE_KEY");
   PtyScreen::Clock::duration pause = PtyScreen::Clock::duration::max();
   PtyScreen::Clock::duration stop = PtyScreen::Clock::duration::max();
   for (int pass = 0; pass < 3; ++pass) {
@@ -213,14 +218,9 @@ Switches VoluntarySwitches(pid_t pid) {
 // should sleep, not wake on a timer. Counts their wake-ups over 2 s at the
 // pause question of a state search of the bench's list.
 TEST_F(ResultsTimingTest, BenchListWakeUpsAtThePause) {
-  const char* listPath = std::getenv("TARNWELL_PTY_BENCH_LIST");
-  if (listPath == nullptr || *listPath == '\0')
-    GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
-  const char* keyText = std::getenv("TARNWELL_PTY_BENCH_PAUSE_KEY");
-  const std::string state = keyText != nullptr && *keyText != '\0' ? keyText : "ZZ";
-  std::error_code linked;
-  std::filesystem::create_hard_link(listPath, Path("list.txt"), linked);
-  if (linked) std::filesystem::copy_file(listPath, Path("list.txt"));
+  const char* listPath = TakeBenchList();
+  if (listPath == nullptr) GTEST_SKIP() << "set TARNWELL_PTY_BENCH_LIST to the bench list";
+  const std::string state = StateNamedBy("TARNWELL_PTY_BENCH_PAUSE_KEY");
   auto term = Start();
   ChooseFiles(*term, "list.txt", "", "");
   PickKind(*term, "s");

@@ -237,13 +237,18 @@ TEST_F(ListProgramTest, TellsOfACallSignThatOnlyTheRouteSearchFinds) {
             "tarnwell-list: read 2 entries, merged 0 into BBSs read before, dropped 0; wrote 2 BBSs\n");
 }
 
+// Two real lines around one of 16 MB, a route of one-letter parts.
+std::string ListWithALongLine(std::string_view lastLine) {
+  std::string route;
+  while (route.size() < (std::size_t{16} << 20)) route += ".A";
+  return "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  " + route + " { TESTVILLE ZZ 99501 }\r\n" +
+         std::string(lastLine) + "\r\n";
+}
+
 // check and --fix read a list as the import does: a line longer than any
 // entry is told from its first bytes and never held whole.
 TEST_F(ListProgramTest, CheckTellsALineLongerThanAnyEntryAndNeverHoldsIt) {
-  std::string route;
-  while (route.size() < (std::size_t{16} << 20)) route += ".A";
-  tree_.File("old.lst", "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  " + route +
-                            " { TESTVILLE ZZ 99501 }\r\nN6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }\r\n");
+  tree_.File("old.lst", ListWithALongLine("N6RME  .#NCA.CA.USA.NOAM { EL DORADO CA }"));
   const Outcome checked = List({"check", "old.lst"});
   EXPECT_EQ(checked.status, 1);
   EXPECT_EQ(checked.out, "old.lst:2: longer than 4096 bytes, which no entry is: the line is not read\n");
@@ -262,10 +267,7 @@ TEST_F(ListProgramTest, CheckTellsALineLongerThanAnyEntryAndNeverHoldsIt) {
 TEST_F(ListProgramTest, ALineLongerThanAnyEntryIsToldAndNeverHeldWhole) {
   // A route of 16 MB in one line, of parts of one letter each, between two
   // real lines: told unreadable from its first bytes, in little memory.
-  std::string route;
-  while (route.size() < (std::size_t{16} << 20)) route += ".A";
-  tree_.File("old.lst", "K7ZS  .OR.USA.NOAM { SALEM OR }\r\nQX1AB  " + route +
-                            " { TESTVILLE ZZ 99501 }\r\nN6RME  .#NCA.CA.USA.NOAM\r\n");
+  tree_.File("old.lst", ListWithALongLine("N6RME  .#NCA.CA.USA.NOAM"));
   const Outcome outcome = List({"import", "old.lst"});
   EXPECT_EQ(outcome.status, 1);
   // Compared whole, shown by its start: a failure never shows 16 MB.

@@ -16,12 +16,12 @@
 #include "bbs/search_request.h"
 #include "bbs/server_log.h"
 #include "bbs/settings_file.h"
-#include "bbs/small_file.h"
 #include "bbs/source_unavailable.h"
 #include "bbs/white_pages_lines.h"
 #include "build_settings.h"
 #include "core/error_messages.h"
 #include "core/shell_quote.h"
+#include "io/read_bytes.h"
 #include "io/whole_append.h"
 
 namespace tarnwell::bbs {

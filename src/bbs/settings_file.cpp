@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "bbs/server_log.h"
-#include "bbs/small_file.h"
 #include "core/error_messages.h"
+#include "io/read_bytes.h"
 
 namespace tarnwell::bbs {
 namespace {

@@ -1,10 +1,13 @@
 #include "io/read_bytes.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "core/run_error.h"
+#include "core/shell_quote.h"
+#include "io/open_file.h"
 #include "io/signal_watch.h"
 
 namespace tarnwell {
@@ -39,6 +42,15 @@ std::string PeekBytes(int fd, std::size_t limit, const std::string& name) {
   }
   head.resize(done);
   return head;
+}
+
+std::string ReadFileStart(const std::string& path, std::size_t limit) {
+  const std::string shown = ShellQuoted(path);
+  const UniqueFd fd = OpenFile(path, O_RDONLY);
+  if (!fd.valid()) RaiseFileError(FileOperation::OpenForReading, errno, shown);
+  std::string bytes(limit, '\0');
+  bytes.resize(ReadBytes(fd.get(), std::span(reinterpret_cast<unsigned char*>(bytes.data()), bytes.size()), shown));
+  return bytes;
 }
 
 }  // namespace tarnwell

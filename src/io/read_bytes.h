@@ -12,6 +12,11 @@ namespace tarnwell {
 // TerminationRequest.
 std::size_t ReadBytes(int fd, std::span<unsigned char> out, const std::string& name);
 
+// The first `limit` bytes of the file at `path` (all of a smaller one), as
+// they are: a small file read whole, such as a request or a settings file.
+// Throws RunError naming the file when it cannot be opened or read.
+std::string ReadFileStart(const std::string& path, std::size_t limit);
+
 // The first bytes of a regular file (up to `limit`), without moving its
 // offset; empty where the descriptor cannot be read so (a pipe). Other read
 // failures throw RunError naming `name`.
